@@ -1,0 +1,77 @@
+#include "console/console.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace sigillo {
+
+void StreamConsole::write(std::string_view text) {
+    if (text.size() > out_.size() - out_len_) {
+        flush();
+        if (text.size() >= out_.size()) {
+            drain(text);
+            return;
+        }
+    }
+    std::memcpy(out_.data() + out_len_, text.data(), text.size());
+    out_len_ += text.size();
+}
+
+void StreamConsole::flush() {
+    if (out_len_ == 0) return;
+    // Emptied first, so that a failed write is not tried again by a later flush.
+    const std::size_t len = std::exchange(out_len_, 0);
+    drain({out_.data(), len});
+}
+
+std::optional<unsigned char> StreamConsole::peek(std::size_t most) {
+    if (in_pos_ == in_end_) {
+        if (at_end_) return std::nullopt;
+        flush();
+        in_pos_ = 0;
+        in_end_ = fill({in_.data(), std::min(most, in_.size())});
+        if (in_end_ == 0) {
+            at_end_ = true;
+            return std::nullopt;
+        }
+    }
+    return static_cast<unsigned char>(in_[in_pos_]);
+}
+
+std::size_t StreamConsole::read_line(std::span<char> line) {
+    std::size_t kept = 0;
+    bool open = true;  // false from a NUL on: the rest of the line is dropped
+    // Whole runs of the buffer are scanned at a time, so even a very long line is cheap.
+    while (peek()) {
+        const std::string_view avail{in_.data() + in_pos_, in_end_ - in_pos_};
+        const std::size_t eol = avail.find('\n');
+        const std::string_view part = avail.substr(0, eol);
+        if (open) {
+            std::string_view piece = part.substr(0, line.size() - kept);
+            if (const std::size_t nul = piece.find('\0'); nul != piece.npos) {
+                piece = piece.substr(0, nul);
+                open = false;
+            }
+            kept += piece.copy(line.data() + kept, piece.size());
+        }
+        in_pos_ += part.size();
+        if (eol != avail.npos) {
+            take();
+            break;
+        }
+    }
+    return kept;
+}
+
+std::optional<unsigned char> StreamConsole::ask_key(std::string_view question) {
+    write(question);
+    const auto key = peek();
+    if (!key) return std::nullopt;
+    take();
+    const char echo = static_cast<char>(*key);
+    write({&echo, 1});
+    return key;
+}
+
+}  // namespace sigillo

@@ -1,0 +1,77 @@
+#pragma once
+// What the dialogue needs of the platform: text out, a line in, one key in, and the clock.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace sigillo {
+
+// Thrown when standard output can no longer take text. `quiet` when its reader has gone away,
+// which is an ordinary way for a pipe to end and deserves no message.
+struct OutputError {
+    bool quiet;
+};
+
+class Console {
+public:
+    virtual ~Console() = default;
+
+    // Queues text for standard output. All of it is out before the next read that would wait.
+    virtual void write(std::string_view text) = 0;
+
+    // Reads one line and returns how many bytes of it went into `line`: those before the line
+    // end, at most line.size(), and none from a NUL on. The rest of the line is read and
+    // dropped. At end of input with nothing read, returns 0.
+    virtual std::size_t read_line(std::span<char> line) = 0;
+
+    // Writes the question, then reads one key and echoes it. Returns the key's first byte, or
+    // nothing at end of input (with nothing echoed).
+    virtual std::optional<unsigned char> ask_key(std::string_view question) = 0;
+
+    // The calendar time in whole seconds.
+    virtual std::int64_t now() = 0;
+};
+
+// A console over a byte stream in and a byte stream out, with the buffering and the line rules
+// that every platform shares. Here a key is the next byte, echoed as it is; a terminal overrides
+// ask_key. Input is read in large blocks and output written in large blocks, except that output
+// is flushed before every read from the stream, because that read may wait for someone who must
+// first see the question.
+class StreamConsole : public Console {
+public:
+    void write(std::string_view text) final;
+    std::size_t read_line(std::span<char> line) final;
+    std::optional<unsigned char> ask_key(std::string_view question) override;
+
+    // Writes out everything queued.
+    void flush();
+
+protected:
+    // Reads at most buf.size() bytes from the stream, waiting if none are at hand; 0 means end
+    // of input, after which the stream is never read again.
+    virtual std::size_t fill(std::span<char> buf) = 0;
+    // Writes all of bytes to the stream, or throws OutputError.
+    virtual void drain(std::string_view bytes) = 0;
+
+    // The next input byte, without taking it. `most` bounds what a read from the stream may take,
+    // so that a terminal gives up no byte beyond the key it is asked for.
+    std::optional<unsigned char> peek(std::size_t most = buffer_size);
+    // Takes the byte that peek returned.
+    void take() { ++in_pos_; }
+    bool has_buffered() const { return in_pos_ < in_end_; }
+
+private:
+    static constexpr std::size_t buffer_size = 64 * 1024;
+    std::array<char, buffer_size> in_;
+    std::size_t in_pos_ = 0;
+    std::size_t in_end_ = 0;
+    bool at_end_ = false;
+    std::array<char, buffer_size> out_;
+    std::size_t out_len_ = 0;
+};
+
+}  // namespace sigillo

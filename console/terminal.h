@@ -1,0 +1,27 @@
+#pragma once
+// The terminal on standard input, switched to one-key mode for the life of a KeyMode object and
+// put back exactly as it was found when the object goes, or when a signal ends the program.
+
+namespace sigillo {
+
+// In one-key mode a read returns as soon as one byte is there, and the terminal echoes nothing;
+// signals from the keyboard stay on. While it lasts, SIGINT, SIGQUIT, SIGTERM and SIGHUP first
+// put the terminal back and then end the program by their default action. SIGTSTP puts it back
+// while the program is stopped, and on resuming switches again on top of whatever settings the
+// user made meanwhile. A signal the program found ignored stays ignored.
+class KeyMode {
+public:
+    KeyMode();
+    ~KeyMode();
+    KeyMode(const KeyMode&) = delete;
+    KeyMode& operator=(const KeyMode&) = delete;
+
+    // Whether the program was stopped and resumed since the last call; the read that was
+    // waiting then returned early with EINTR.
+    static bool take_resumed();
+
+private:
+    bool active_ = false;  // false when standard input is no terminal we could switch
+};
+
+}  // namespace sigillo

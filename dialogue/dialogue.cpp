@@ -1,0 +1,101 @@
+#include "dialogue/dialogue.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <new>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "dialogue/anagram.h"
+#include "dialogue/simplify.h"
+#include "dialogue/texts.h"
+#include "random/rnd.h"
+
+namespace sigillo {
+
+namespace {
+
+using Entries = std::pmr::vector<std::int16_t>;
+
+bool is_yes(std::optional<unsigned char> key) { return key == 's' || key == 'S'; }
+
+// The seed is the low 16 bits of the seconds, read as signed, modulo 22222 (truncating), so it
+// has their sign and lies strictly between -22222 and 22222.
+std::int16_t seed_from_clock(std::int64_t seconds) {
+    const auto v = static_cast<std::int16_t>(static_cast<std::uint16_t>(seconds));
+    return static_cast<std::int16_t>(v % 22222);
+}
+
+// `count` zeroed entries from `heap`, or nothing when it refuses.
+std::optional<Entries> obtain(std::size_t count, std::pmr::memory_resource& heap) {
+    try {
+        return Entries(count, 0, &heap);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+// The text before an anagram's letters: its header, with its number.
+std::string_view header(std::int64_t possibility, std::span<char> buf) {
+    char* p = std::copy(texts::number_before.begin(), texts::number_before.end(), buf.data());
+    p = std::to_chars(p, buf.data() + buf.size(), possibility).ptr;
+    p = std::copy(texts::number_after.begin(), texts::number_after.end(), p);
+    return {buf.data(), static_cast<std::size_t>(p - buf.data())};
+}
+
+int show_anagrams(Console& con, std::pmr::memory_resource& heap, std::string_view word) {
+    Rnd rnd;
+    rnd.rnd_seed(seed_from_clock(con.now()));
+
+    const std::size_t wordlen = word.size();
+    std::optional<Entries> arr = obtain(wordlen + 1, heap);
+    if (!arr) {
+        con.write(texts::arr_refused);
+        return 1;
+    }
+    std::optional<Entries> temparr = obtain(wordlen + 1, heap);
+    if (!temparr) {
+        con.write(texts::temparr_refused);
+        return 1;
+    }
+
+    // Counted in 64 bits, so the numbers never wrap in any run a person or script could make.
+    std::int64_t possibility = 1;
+    // One write per anagram: its header with the number, then its letters.
+    constexpr std::size_t header_room = texts::number_before.size() + 20 + texts::number_after.size();
+    std::array<char, header_room + Form::capacity> text;
+    do {
+        draw_anagram(rnd, std::span(*arr).first(wordlen), *temparr);
+        const std::size_t head = header(possibility++, text).size();
+        for (std::size_t p = 0; p < wordlen; ++p) {
+            text[head + p] = word[static_cast<std::size_t>((*arr)[p])];
+        }
+        con.write({text.data(), head + wordlen});
+    } while (is_yes(con.ask_key(texts::again_question)));
+
+    con.write(texts::farewell);
+    return 0;
+}
+
+}  // namespace
+
+int run_dialogue(Console& con, std::pmr::memory_resource& heap) {
+    con.write(texts::phrase_prompt);
+    // The phrase keeps 255 characters; the rest of a longer line is dropped.
+    std::array<char, 255> phrase;
+    const std::size_t len = con.read_line(phrase);
+    const Form simplified = simplify_phrase({phrase.data(), len});
+
+    con.write(texts::form_before);
+    con.write(simplified.view());
+    con.write(texts::form_after);
+    if (is_yes(con.ask_key(texts::anagram_question))) {
+        return show_anagrams(con, heap, simplified.view());
+    }
+    con.write(texts::farewell);
+    return 0;
+}
+
+}  // namespace sigillo

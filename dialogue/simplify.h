@@ -1,0 +1,28 @@
+#pragma once
+// The simplified form of a phrase: its distinct letters and digits, upper-cased, each taken once
+// where it first occurs, then in reverse order.
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace sigillo {
+
+class Form {
+public:
+    // 26 letters and 10 digits, each at most once.
+    static constexpr std::size_t capacity = 36;
+
+    std::string_view view() const { return {chars_.data(), size_}; }
+
+private:
+    friend Form simplify_phrase(std::string_view phrase);
+    std::array<char, capacity> chars_{};
+    std::size_t size_ = 0;
+};
+
+// Only the bytes A-Z, a-z and 0-9 count; a-z count as A-Z. Blanks, control bytes, punctuation
+// and every byte from 0x80 up are skipped, so accented letters of any code page never enter.
+Form simplify_phrase(std::string_view phrase);
+
+}  // namespace sigillo
