@@ -1,0 +1,147 @@
+// The whole dialogue against a scripted console and a fixed clock, compared byte for byte.
+// The expected texts are spelled out here rather than taken from the program's table of texts,
+// so that a slip in that table shows.
+
+#include "dialogue/dialogue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/scripted_console.h"
+
+namespace sigillo {
+namespace {
+
+using testing::RationedHeap;
+using testing::ScriptedConsole;
+
+const std::string prompt = "\nFrase del sigillo ? : ";
+
+std::string form(const std::string& simplified) {
+    return "\nForma semplificata : " + simplified + "\n\nVuoi vedere degli anagrammi (S/N) ? : ";
+}
+
+std::string anagram(long long number, const std::string& letters) {
+    return "\n\nPossibilita' " + std::to_string(number) + "\n\n\t" + letters + "\n\nAncora (s/n) ? : ";
+}
+
+struct Outcome {
+    std::string output;
+    int status;
+};
+
+Outcome run(const std::string& input, std::int64_t clock = 1) {
+    ScriptedConsole con(input, clock);
+    const int status = run_dialogue(con, *std::pmr::new_delete_resource());
+    return {con.output(), status};
+}
+
+TEST(Dialogue, Transcripts) {
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string output;
+    };
+    const std::string ciao = prompt + form("DNMOAIC");
+    // With the clock at 1 the seed is 1.
+    const Case cases[] = {
+        {"no", "ciao mondo\nn", ciao + "n\n"},
+        {"capital no", "ciao mondo\nN", ciao + "N\n"},
+        {"other key", "ciao mondo\nx", ciao + "x\n"},
+        {"enter", "ciao mondo\n\n", ciao + "\n\n"},
+        {"end of input at the question", "ciao mondo\n", ciao + "\n"},
+        {"end of input at once", "", prompt + form("") + "\n"},
+        {"empty line", "\nn", prompt + form("") + "n\n"},
+        {"series of three", "ciao mondo\nsssn",
+         ciao + "s" + anagram(1, "AIDOMNC") + "s" + anagram(2, "NMOIDCA") + "s" + anagram(3, "NIMCAOD") + "n\n"},
+        {"capital yes", "ciao mondo\nSSx",
+         ciao + "S" + anagram(1, "AIDOMNC") + "S" + anagram(2, "NMOIDCA") + "x\n"},
+        {"end of input in the series", "abc\nsss",
+         prompt + form("CBA") + "s" + anagram(1, "ABC") + "s" + anagram(2, "BAC") + "s" + anagram(3, "BCA") + "\n"},
+        {"one letter", "aaaa\nssn", prompt + form("A") + "s" + anagram(1, "A") + "s" + anagram(2, "A") + "n\n"},
+        {"empty form", "!?\nssn", prompt + form("") + "s" + anagram(1, "") + "s" + anagram(2, "") + "n\n"},
+        {"line end in the phrase is not the answer", "abc\r\nn", prompt + form("CBA") + "n\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run(c.input);
+        EXPECT_EQ(r.output, c.output) << c.name;
+        EXPECT_EQ(r.status, 0) << c.name;
+    }
+}
+
+TEST(Dialogue, NumbersRunOnPast32767) {
+    const Outcome r = run("a\n" + std::string(32768, 's') + "n");
+    // Built with append, since GCC 12 warns wrongly of overlap in "s" + std::string.
+    std::string tail = "s";
+    tail.append(anagram(32767, "A")).append("s").append(anagram(32768, "A")).append("n\n");
+    ASSERT_GE(r.output.size(), tail.size());
+    EXPECT_EQ(r.output.substr(r.output.size() - tail.size()), tail);
+    EXPECT_EQ(r.output.find('-'), std::string::npos);
+}
+
+TEST(Dialogue, SeedComesFromTheLowSixteenBitsOfTheClock) {
+    const std::string phrase = "the quick brown fox jumps over the lazy dog 0123456789\nssn";
+    struct Pair {
+        std::int64_t a, b;
+        bool same;
+    };
+    const Pair pairs[] = {
+        {1, 22223, true},        // the seed is taken modulo 22222
+        {0, 65536, true},        // only the low 16 bits count
+        {0, 22222, true},
+        {65535, -1, true},       // the low 16 bits are read as signed: both are -1
+        {32768, -10546, true},   // -32768 modulo 22222, truncating, is -10546
+        {65535, 21091, false},   // 65535 read as unsigned would give 21091
+        {1, 2, false},
+    };
+    for (const auto& p : pairs) {
+        EXPECT_EQ(run(phrase, p.a).output == run(phrase, p.b).output, p.same) << p.a << " " << p.b;
+    }
+}
+
+TEST(Dialogue, RefusedArraysAreReportedWithStatusOne) {
+    struct Case {
+        int grants;
+        std::string message;
+    };
+    const Case cases[] = {
+        {0, "Problema di allocazione di memoria : arr\n"},
+        {1, "Problema di allocazione di memoria : temparr\n"},
+    };
+    for (const auto& c : cases) {
+        RationedHeap heap(c.grants);
+        ScriptedConsole con("ciao mondo\nsn");
+        EXPECT_EQ(run_dialogue(con, heap), 1);
+        EXPECT_EQ(con.output(), prompt + form("DNMOAIC") + "s" + c.message);
+        EXPECT_EQ(heap.outstanding(), 0u);
+    }
+}
+
+TEST(Dialogue, ReleasesBothArrays) {
+    RationedHeap heap(2);
+    ScriptedConsole con("ciao mondo\nssn");
+    EXPECT_EQ(run_dialogue(con, heap), 0);
+    EXPECT_EQ(heap.outstanding(), 0u);
+}
+
+TEST(Dialogue, EveryQuestionIsOutBeforeItsAnswerIsRead) {
+    ScriptedConsole con("ciao mondo\nssn", 1, 1);
+    run_dialogue(con, *std::pmr::new_delete_resource());
+    ASSERT_FALSE(con.output_at_reads().empty());
+    for (const std::string& out : con.output_at_reads()) {
+        const bool at_prompt = out.ends_with("\nFrase del sigillo ? : ") ||
+                               out.ends_with("(S/N) ? : ") || out.ends_with("(s/n) ? : ");
+        EXPECT_TRUE(at_prompt) << out;
+    }
+}
+
+TEST(Dialogue, InputAtHandGivesOutputInLargeBlocks) {
+    ScriptedConsole con("ciao mondo\n" + std::string(10000, 's') + "n");
+    run_dialogue(con, *std::pmr::new_delete_resource());
+    const std::size_t size = con.output().size();
+    EXPECT_LE(con.drains(), size / (64 * 1024) + 2) << size;
+}
+
+}  // namespace
+}  // namespace sigillo

@@ -1,0 +1,89 @@
+// The real program, with its standard streams on pipes, files and nothing at all.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "tests/process.h"
+
+namespace sigillo {
+namespace {
+
+using testing::launch;
+using testing::Launch;
+using testing::Outcome;
+using testing::Stdout;
+
+const std::string program = SIGILLO_PROGRAM;
+const std::string ciao = "\nFrase del sigillo ? : \nForma semplificata : DNMOAIC\n"
+                         "\nVuoi vedere degli anagrammi (S/N) ? : ";
+
+Outcome run(std::string input) { return launch(program, {.input = std::move(input)}); }
+
+TEST(Pipes, Transcripts) {
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"no", "ciao mondo\nn", ciao + "n\n"},
+        {"end of input at the phrase", "", "\nFrase del sigillo ? : \nForma semplificata : \n"
+                                           "\nVuoi vedere degli anagrammi (S/N) ? : \n"},
+        {"end of input at the anagram question", "ciao mondo\n", ciao + "\n"},
+        {"long line, then answers", std::string(5000, 'o') + "\nn",
+         "\nFrase del sigillo ? : \nForma semplificata : O\n\nVuoi vedere degli anagrammi (S/N) ? : n\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run(c.input);
+        EXPECT_EQ(r.out, c.output) << c.name;
+        EXPECT_EQ(r.err, "") << c.name;
+        EXPECT_EQ(r.status, 0) << c.name;
+    }
+}
+
+TEST(Pipes, SeriesOfAnagramsEndingAtEndOfInput) {
+    const Outcome r = run("abc\nsss");
+    EXPECT_EQ(r.status, 0);
+    std::string expected = "\nFrase del sigillo ? : \nForma semplificata : CBA\n"
+                           "\nVuoi vedere degli anagrammi (S/N) ? : s";
+    // The letters depend on the clock; each anagram is some arrangement of CBA.
+    std::string out = r.out;
+    for (const char* number : {"1", "2", "3"}) {
+        const std::string head = std::string("\n\nPossibilita' ") + number + "\n\n\t";
+        ASSERT_EQ(out.substr(expected.size(), head.size()), head) << out;
+        expected += head;
+        std::string letters = out.substr(expected.size(), 3);
+        std::string sorted = letters;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, "ABC");
+        expected += letters + "\n\nAncora (s/n) ? : " + (number[0] == '3' ? "" : "s");
+    }
+    EXPECT_EQ(out, expected + "\n");
+}
+
+TEST(Pipes, ClosedInputIsEndOfInput) {
+    const Outcome r = launch(program, {.input = std::nullopt});
+    EXPECT_EQ(r.out, "\nFrase del sigillo ? : \nForma semplificata : \n"
+                     "\nVuoi vedere degli anagrammi (S/N) ? : \n");
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(Pipes, FailedOutputIsReportedWithStatusOne) {
+    for (const Stdout out : {Stdout::closed, Stdout::full}) {
+        const Outcome r = launch(program, {.input = "ciao mondo\nsssn", .out = out});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "sigillo: impossibile scrivere sullo standard output\n");
+    }
+}
+
+TEST(Pipes, ReaderGoingAwayEndsTheProgramQuietly) {
+    const Outcome r = launch(program, {.input = "ciao mondo\n" + std::string(1 << 20, 's'),
+                                       .read_at_most = 1000});
+    EXPECT_TRUE(r.signal == SIGPIPE || r.status == 1) << r.status << " " << r.signal;
+    EXPECT_EQ(r.err, "");
+}
+
+}  // namespace
+}  // namespace sigillo

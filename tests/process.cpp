@@ -1,0 +1,100 @@
+#include "tests/process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <stdexcept>
+
+namespace sigillo::testing {
+
+namespace {
+
+void check(bool ok, const char* what) {
+    if (!ok) throw std::runtime_error(what);
+}
+
+[[noreturn]] void exec_child(const std::string& program, const Launch& how, int in_fd, int out_fd,
+                             int err_fd) {
+    signal(SIGPIPE, SIG_DFL);
+    if (how.input) {
+        dup2(in_fd, STDIN_FILENO);
+    } else {
+        close(STDIN_FILENO);
+    }
+    switch (how.out) {
+        case Stdout::pipe: dup2(out_fd, STDOUT_FILENO); break;
+        case Stdout::closed: close(STDOUT_FILENO); break;
+        case Stdout::full: dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO); break;
+    }
+    dup2(err_fd, STDERR_FILENO);
+    closefrom(3);
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+// Reads what is ready on fd into text, and closes fd at its end or once text holds `most`.
+void collect(int& fd, short revents, std::string& text, std::size_t most) {
+    if (fd < 0 || revents == 0) return;
+    std::array<char, 1 << 16> buf;
+    const ssize_t n = read(fd, buf.data(), buf.size());
+    if (n > 0) text.append(buf.data(), static_cast<std::size_t>(n));
+    if (n <= 0 || text.size() >= most) {
+        close(fd);
+        fd = -1;
+    }
+}
+
+}  // namespace
+
+Outcome launch(const std::string& program, const Launch& how) {
+    // A child that stops reading must not kill the test with SIGPIPE.
+    signal(SIGPIPE, SIG_IGN);
+    std::array<int, 2> in{}, out{}, err{};
+    check(pipe(in.data()) == 0 && pipe(out.data()) == 0 && pipe(err.data()) == 0, "pipe");
+    const pid_t pid = fork();
+    check(pid >= 0, "fork");
+    if (pid == 0) exec_child(program, how, in[0], out[1], err[1]);
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+
+    Outcome outcome;
+    std::size_t written = 0;
+    int in_fd = in[1];
+    int out_fd = out[0];
+    int err_fd = err[0];
+    if (!how.input) {
+        close(in_fd);
+        in_fd = -1;
+    }
+    while (out_fd >= 0 || err_fd >= 0) {
+        std::array<pollfd, 3> fds = {pollfd{out_fd, POLLIN, 0}, pollfd{err_fd, POLLIN, 0},
+                                     pollfd{in_fd, POLLOUT, 0}};
+        check(poll(fds.data(), fds.size(), -1) > 0 || errno == EINTR, "poll");
+        if (in_fd >= 0 && fds[2].revents) {
+            const std::string& input = *how.input;
+            const ssize_t n = write(in_fd, input.data() + written,
+                                    std::min<std::size_t>(input.size() - written, 1 << 16));
+            if (n > 0) written += static_cast<std::size_t>(n);
+            if (n < 0 || written == input.size()) {
+                close(in_fd);
+                in_fd = -1;
+            }
+        }
+        collect(out_fd, fds[0].revents, outcome.out, how.read_at_most);
+        collect(err_fd, fds[1].revents, outcome.err, std::numeric_limits<std::size_t>::max());
+    }
+    if (in_fd >= 0) close(in_fd);
+    int wstatus = 0;
+    check(waitpid(pid, &wstatus, 0) == pid, "waitpid");
+    if (WIFEXITED(wstatus)) outcome.status = WEXITSTATUS(wstatus);
+    if (WIFSIGNALED(wstatus)) outcome.signal = WTERMSIG(wstatus);
+    return outcome;
+}
+
+}  // namespace sigillo::testing

@@ -1,0 +1,79 @@
+#pragma once
+// A console for tests: input from a script, output into a string, and a fixed clock.
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory_resource>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+
+namespace sigillo::testing {
+
+class ScriptedConsole final : public StreamConsole {
+public:
+    // `chunk` bounds how much one read from the script gives, as a pipe fed slowly would.
+    explicit ScriptedConsole(std::string input, std::int64_t clock = 1,
+                             std::size_t chunk = std::numeric_limits<std::size_t>::max())
+        : input_(std::move(input)), clock_(clock), chunk_(chunk) {}
+
+    std::int64_t now() override { return clock_; }
+
+    const std::string& output() {
+        flush();
+        return output_;
+    }
+    // How many writes the output took.
+    std::size_t drains() const { return drains_; }
+    // What the output held each time the script was read.
+    const std::vector<std::string>& output_at_reads() const { return at_reads_; }
+
+protected:
+    std::size_t fill(std::span<char> buf) override {
+        at_reads_.push_back(output_);
+        const std::size_t n = std::min({buf.size(), chunk_, input_.size() - pos_});
+        std::memcpy(buf.data(), input_.data() + pos_, n);
+        pos_ += n;
+        return n;
+    }
+    void drain(std::string_view bytes) override {
+        output_.append(bytes);
+        ++drains_;
+    }
+
+private:
+    std::string input_;
+    std::size_t pos_ = 0;
+    std::int64_t clock_;
+    std::size_t chunk_;
+    std::string output_;
+    std::size_t drains_ = 0;
+    std::vector<std::string> at_reads_;
+};
+
+// A heap that grants its first `grants` requests and refuses the rest, and counts what is out.
+class RationedHeap final : public std::pmr::memory_resource {
+public:
+    explicit RationedHeap(int grants) : grants_(grants) {}
+    std::size_t outstanding() const { return outstanding_; }
+
+private:
+    void* do_allocate(std::size_t bytes, std::size_t align) override {
+        if (grants_-- <= 0) throw std::bad_alloc();
+        outstanding_ += bytes;
+        return std::pmr::new_delete_resource()->allocate(bytes, align);
+    }
+    void do_deallocate(void* p, std::size_t bytes, std::size_t align) override {
+        outstanding_ -= bytes;
+        std::pmr::new_delete_resource()->deallocate(p, bytes, align);
+    }
+    bool do_is_equal(const memory_resource& other) const noexcept override { return this == &other; }
+
+    int grants_;
+    std::size_t outstanding_ = 0;
+};
+
+}  // namespace sigillo::testing
