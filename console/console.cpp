@@ -1,7 +1,6 @@
 #include "console/console.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace sigillo {
@@ -14,8 +13,8 @@ void StreamConsole::write(std::string_view text) {
             return;
         }
     }
-    std::memcpy(out_.data() + out_len_, text.data(), text.size());
-    out_len_ += text.size();
+    // Not memcpy: an empty view may have no data at all, which memcpy must not be given.
+    out_len_ += text.copy(out_.data() + out_len_, text.size());
 }
 
 void StreamConsole::flush() {
@@ -23,6 +22,17 @@ void StreamConsole::flush() {
     // Emptied first, so that a failed write is not tried again by a later flush.
     const std::size_t len = std::exchange(out_len_, 0);
     drain({out_.data(), len});
+}
+
+int StreamConsole::run(int (*dialogue)(Console&), void (*complain)(std::string_view message)) {
+    try {
+        const int status = dialogue(*this);
+        flush();
+        return status;
+    } catch (const OutputError& error) {
+        if (!error.quiet) complain("sigillo: impossibile scrivere sullo standard output\n");
+        return 1;
+    }
 }
 
 std::optional<unsigned char> StreamConsole::peek(std::size_t most) {

@@ -50,6 +50,11 @@ public:
     // Writes out everything queued.
     void flush();
 
+    // Runs `dialogue` on this console and writes out what it left queued. Returns the exit
+    // status: the dialogue's own, or 1 when output failed, which is told through `complain`
+    // unless the reader merely went away.
+    int run(int (*dialogue)(Console&), void (*complain)(std::string_view message));
+
 protected:
     // Reads at most buf.size() bytes from the stream, waiting if none are at hand; 0 means end
     // of input, after which the stream is never read again.

@@ -94,8 +94,7 @@ std::optional<unsigned char> PosixConsole::ask_key(std::string_view question) {
     return key[0];
 }
 
-void report_output_error() {
-    static constexpr std::string_view message = "sigillo: impossibile scrivere sullo standard output\n";
+void to_stderr(std::string_view message) {
     // Nothing more can be done if standard error fails too.
     [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, message.data(), message.size());
 }
@@ -104,14 +103,7 @@ void report_output_error() {
 
 int run_on_system_console(int (*dialogue)(Console&)) {
     PosixConsole con;
-    try {
-        const int status = dialogue(con);
-        con.flush();
-        return status;
-    } catch (const OutputError& error) {
-        if (!error.quiet) report_output_error();
-        return 1;
-    }
+    return con.run(dialogue, to_stderr);
 }
 
 }  // namespace sigillo

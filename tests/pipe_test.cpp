@@ -1,8 +1,11 @@
 // The real program, with its standard streams on pipes, files and nothing at all.
+// SIGILLO_PROGRAM in the environment names another build to run instead, and SIGILLO_LINE_END=crlf
+// says that it writes each line end as CR LF, as the Windows build does.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "tests/process.h"
@@ -15,9 +18,26 @@ using testing::Launch;
 using testing::Outcome;
 using testing::Stdout;
 
-const std::string program = SIGILLO_PROGRAM;
-const std::string ciao = "\nFrase del sigillo ? : \nForma semplificata : DNMOAIC\n"
-                         "\nVuoi vedere degli anagrammi (S/N) ? : ";
+std::string from_environment(const char* name, const char* otherwise) {
+    const char* value = std::getenv(name);
+    return value ? value : otherwise;
+}
+
+const std::string program = from_environment("SIGILLO_PROGRAM", SIGILLO_PROGRAM);
+const bool crlf = from_environment("SIGILLO_LINE_END", "lf") == "crlf";
+
+// The text as the program writes it, with its platform's line ends.
+std::string text(std::string_view lf) {
+    std::string out;
+    for (const char c : lf) {
+        if (c == '\n' && crlf) out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+const std::string ciao = text("\nFrase del sigillo ? : \nForma semplificata : DNMOAIC\n"
+                              "\nVuoi vedere degli anagrammi (S/N) ? : ");
 
 Outcome run(std::string input) { return launch(program, {.input = std::move(input)}); }
 
@@ -28,12 +48,13 @@ TEST(Pipes, Transcripts) {
         std::string output;
     };
     const Case cases[] = {
-        {"no", "ciao mondo\nn", ciao + "n\n"},
-        {"end of input at the phrase", "", "\nFrase del sigillo ? : \nForma semplificata : \n"
-                                           "\nVuoi vedere degli anagrammi (S/N) ? : \n"},
-        {"end of input at the anagram question", "ciao mondo\n", ciao + "\n"},
+        {"no", "ciao mondo\nn", ciao + text("n\n")},
+        {"enter", "ciao mondo\n\n", ciao + text("\n\n")},
+        {"end of input at the phrase", "", text("\nFrase del sigillo ? : \nForma semplificata : \n"
+                                                "\nVuoi vedere degli anagrammi (S/N) ? : \n")},
+        {"end of input at the anagram question", "ciao mondo\n", ciao + text("\n")},
         {"long line, then answers", std::string(5000, 'o') + "\nn",
-         "\nFrase del sigillo ? : \nForma semplificata : O\n\nVuoi vedere degli anagrammi (S/N) ? : n\n"},
+         text("\nFrase del sigillo ? : \nForma semplificata : O\n\nVuoi vedere degli anagrammi (S/N) ? : n\n")},
     };
     for (const auto& c : cases) {
         const Outcome r = run(c.input);
@@ -46,27 +67,27 @@ TEST(Pipes, Transcripts) {
 TEST(Pipes, SeriesOfAnagramsEndingAtEndOfInput) {
     const Outcome r = run("abc\nsss");
     EXPECT_EQ(r.status, 0);
-    std::string expected = "\nFrase del sigillo ? : \nForma semplificata : CBA\n"
-                           "\nVuoi vedere degli anagrammi (S/N) ? : s";
+    std::string expected = text("\nFrase del sigillo ? : \nForma semplificata : CBA\n"
+                                "\nVuoi vedere degli anagrammi (S/N) ? : s");
     // The letters depend on the clock; each anagram is some arrangement of CBA.
     std::string out = r.out;
     for (const char* number : {"1", "2", "3"}) {
-        const std::string head = std::string("\n\nPossibilita' ") + number + "\n\n\t";
+        const std::string head = text(std::string("\n\nPossibilita' ") + number + "\n\n\t");
         ASSERT_EQ(out.substr(expected.size(), head.size()), head) << out;
         expected += head;
         std::string letters = out.substr(expected.size(), 3);
         std::string sorted = letters;
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(sorted, "ABC");
-        expected += letters + "\n\nAncora (s/n) ? : " + (number[0] == '3' ? "" : "s");
+        expected += letters + text("\n\nAncora (s/n) ? : ") + (number[0] == '3' ? "" : "s");
     }
-    EXPECT_EQ(out, expected + "\n");
+    EXPECT_EQ(out, expected + text("\n"));
 }
 
 TEST(Pipes, ClosedInputIsEndOfInput) {
     const Outcome r = launch(program, {.input = std::nullopt});
-    EXPECT_EQ(r.out, "\nFrase del sigillo ? : \nForma semplificata : \n"
-                     "\nVuoi vedere degli anagrammi (S/N) ? : \n");
+    EXPECT_EQ(r.out, text("\nFrase del sigillo ? : \nForma semplificata : \n"
+                          "\nVuoi vedere degli anagrammi (S/N) ? : \n"));
     EXPECT_EQ(r.status, 0);
 }
 
@@ -74,7 +95,7 @@ TEST(Pipes, FailedOutputIsReportedWithStatusOne) {
     for (const Stdout out : {Stdout::closed, Stdout::full}) {
         const Outcome r = launch(program, {.input = "ciao mondo\nsssn", .out = out});
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "sigillo: impossibile scrivere sullo standard output\n");
+        EXPECT_EQ(r.err, text("sigillo: impossibile scrivere sullo standard output\n"));
     }
 }
 

@@ -1,0 +1,109 @@
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <ctime>
+
+#include "console/system.h"
+
+namespace sigillo {
+
+namespace {
+
+bool is_modifier(WORD vk) {
+    switch (vk) {
+        case VK_SHIFT: case VK_CONTROL: case VK_MENU: case VK_CAPITAL: case VK_NUMLOCK:
+        case VK_SCROLL: case VK_LWIN: case VK_RWIN:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The next key pressed at the console: its byte in the console's code page, or 0 for an
+// extended key (a function, cursor or editing key), which sends no character. Reading input
+// events changes no console mode, so Ctrl-C keeps its default handling and ends the program.
+std::optional<unsigned char> console_key(HANDLE in) {
+    for (;;) {
+        INPUT_RECORD rec;
+        DWORD got = 0;
+        if (!ReadConsoleInputA(in, &rec, 1, &got) || got == 0) return std::nullopt;
+        if (rec.EventType != KEY_EVENT) continue;
+        const KEY_EVENT_RECORD& key = rec.Event.KeyEvent;
+        if (!key.bKeyDown || is_modifier(key.wVirtualKeyCode)) continue;
+        return static_cast<unsigned char>(key.uChar.AsciiChar);
+    }
+}
+
+// What the console shows for a key: its glyph, Enter as a line end, nothing for control keys.
+std::string_view echo_of(const unsigned char& key) {
+    if (key == '\r') return "\n";
+    if (key < 0x20 || key == 0x7F) return {};
+    return {reinterpret_cast<const char*>(&key), 1};
+}
+
+class WindowsConsole final : public StreamConsole {
+public:
+    WindowsConsole() {
+        _setmode(_fileno(stdin), _O_BINARY);  // input bytes exactly as they come
+        _setmode(_fileno(stdout), _O_TEXT);   // each "\n" goes out as CR LF
+    }
+
+    std::optional<unsigned char> ask_key(std::string_view question) override;
+    std::int64_t now() override { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+protected:
+    std::size_t fill(std::span<char> buf) override {
+        const int n = _read(0, buf.data(), static_cast<unsigned>(std::min<std::size_t>(buf.size(), INT_MAX)));
+        return n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    void drain(std::string_view bytes) override;
+
+private:
+    HANDLE in_ = GetStdHandle(STD_INPUT_HANDLE);
+    // A real console, not a redirection; GetConsoleMode fails on a pipe or a file.
+    const bool console_ = [this] {
+        DWORD mode;
+        return GetConsoleMode(in_, &mode) != 0;
+    }();
+};
+
+void WindowsConsole::drain(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const int n = _write(1, bytes.data(), static_cast<unsigned>(std::min<std::size_t>(bytes.size(), INT_MAX)));
+        if (n <= 0) {
+            // A pipe whose reader went away: the C library calls it EINVAL, and only the system's
+            // own code tells.
+            const bool gone = errno == EPIPE || _doserrno == ERROR_NO_DATA ||
+                              _doserrno == ERROR_BROKEN_PIPE || _doserrno == ERROR_PIPE_NOT_CONNECTED;
+            throw OutputError{n < 0 && gone};
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+std::optional<unsigned char> WindowsConsole::ask_key(std::string_view question) {
+    if (!console_ || has_buffered()) return StreamConsole::ask_key(question);
+    write(question);
+    flush();
+    const auto key = console_key(in_);
+    if (key) write(echo_of(*key));
+    return key;
+}
+
+void to_stderr(std::string_view message) {
+    std::fwrite(message.data(), 1, message.size(), stderr);
+}
+
+}  // namespace
+
+int run_on_system_console(int (*dialogue)(Console&)) {
+    WindowsConsole con;
+    return con.run(dialogue, to_stderr);
+}
+
+}  // namespace sigillo
