@@ -12,11 +12,11 @@ namespace {
 constexpr std::array<std::int8_t, 256> make_slots() {
     std::array<std::int8_t, 256> slots{};
     slots.fill(-1);
-    for (int c = 0; c < 26; ++c) {
+    for (std::size_t c = 0; c < 26; ++c) {
         slots['A' + c] = static_cast<std::int8_t>(c);
         slots['a' + c] = static_cast<std::int8_t>(c);
     }
-    for (int d = 0; d < 10; ++d) slots['0' + d] = static_cast<std::int8_t>(26 + d);
+    for (std::size_t d = 0; d < 10; ++d) slots['0' + d] = static_cast<std::int8_t>(26 + d);
     return slots;
 }
 

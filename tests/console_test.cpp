@@ -64,5 +64,15 @@ TEST(StreamConsole, TextLargerThanTheBufferGoesOutWhole) {
     EXPECT_EQ(con.output(), "a" + big + "c");
 }
 
+// An empty view may have no data at all, as the echo of a key that shows nothing; the sanitizer
+// build catches it being handed on to a function that must not get a null pointer.
+TEST(StreamConsole, EmptyTextWithoutDataWritesNothing) {
+    ScriptedConsole con("");
+    con.write("a");
+    con.write(std::string_view{});
+    con.write("b");
+    EXPECT_EQ(con.output(), "ab");
+}
+
 }  // namespace
 }  // namespace sigillo

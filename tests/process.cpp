@@ -8,7 +8,9 @@
 
 #include <array>
 #include <cerrno>
+#include <fstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace sigillo::testing {
 
@@ -20,7 +22,7 @@ void check(bool ok, const char* what) {
 
 [[noreturn]] void exec_child(const std::string& program, const Launch& how, int in_fd, int out_fd,
                              int err_fd) {
-    signal(SIGPIPE, SIG_DFL);
+    signal(SIGPIPE, how.sigpipe_ignored ? SIG_IGN : SIG_DFL);
     if (how.input) {
         dup2(in_fd, STDIN_FILENO);
     } else {
@@ -49,6 +51,15 @@ void collect(int& fd, short revents, std::string& text, std::size_t most) {
     }
 }
 
+// The peak resident memory of a running process since it last called exec, in bytes.
+std::size_t peak_rss(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) return std::stoul(line.substr(6)) * 1024;  // in kB
+    }
+    throw std::runtime_error("no VmHWM in /proc/<pid>/status");
+}
+
 }  // namespace
 
 Outcome launch(const std::string& program, const Launch& how) {
@@ -64,27 +75,34 @@ Outcome launch(const std::string& program, const Launch& how) {
     close(err[1]);
 
     Outcome outcome;
+    const std::string_view input = how.input ? std::string_view(*how.input) : std::string_view();
     std::size_t written = 0;
     int in_fd = in[1];
     int out_fd = out[0];
     int err_fd = err[0];
-    if (!how.input) {
+    const auto end_input = [&in_fd] {
         close(in_fd);
         in_fd = -1;
-    }
+    };
+    if (!how.input) end_input();
     while (out_fd >= 0 || err_fd >= 0) {
+        if (in_fd >= 0 && written == input.size()) {
+            if (how.measure_at.empty()) {
+                end_input();
+            } else if (outcome.out.ends_with(how.measure_at)) {
+                outcome.peak_rss = peak_rss(pid);
+                end_input();
+            }
+        }
+        const bool feeding = in_fd >= 0 && written < input.size();
         std::array<pollfd, 3> fds = {pollfd{out_fd, POLLIN, 0}, pollfd{err_fd, POLLIN, 0},
-                                     pollfd{in_fd, POLLOUT, 0}};
+                                     pollfd{feeding ? in_fd : -1, POLLOUT, 0}};
         check(poll(fds.data(), fds.size(), -1) > 0 || errno == EINTR, "poll");
-        if (in_fd >= 0 && fds[2].revents) {
-            const std::string& input = *how.input;
+        if (feeding && fds[2].revents) {
             const ssize_t n = write(in_fd, input.data() + written,
                                     std::min<std::size_t>(input.size() - written, 1 << 16));
             if (n > 0) written += static_cast<std::size_t>(n);
-            if (n < 0 || written == input.size()) {
-                close(in_fd);
-                in_fd = -1;
-            }
+            if (n < 0) end_input();
         }
         collect(out_fd, fds[0].revents, outcome.out, how.read_at_most);
         collect(err_fd, fds[1].revents, outcome.err, std::numeric_limits<std::size_t>::max());

@@ -15,6 +15,12 @@ struct Launch {
     Stdout out = Stdout::pipe;
     // The pipe on standard output is closed after this many bytes, as by a reader that quits.
     std::size_t read_at_most = std::numeric_limits<std::size_t>::max();
+    // The child starts with SIGPIPE ignored, as under some shells and services.
+    bool sigpipe_ignored = false;
+    // When set, standard input stays open after `input` until the output ends with this text,
+    // which is when the child, having taken all of the input, waits for more. Its peak memory is
+    // then taken into Outcome::peak_rss, and its standard input closed.
+    std::string measure_at = {};
 };
 
 struct Outcome {
@@ -22,6 +28,10 @@ struct Outcome {
     std::string err;
     int status = -1;  // the exit status, or -1 when a signal ended the child
     int signal = 0;   // the signal that ended the child, or 0
+    // The child's peak resident memory in bytes, from its start to Launch::measure_at, or 0.
+    // It is that of the program alone: it is not inflated by the memory of the test that forked
+    // it, as the child's rusage would be.
+    std::size_t peak_rss = 0;
 };
 
 Outcome launch(const std::string& program, const Launch& how);
