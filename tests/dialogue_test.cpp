@@ -128,8 +128,9 @@ TEST(Dialogue, ReleasesBothArrays) {
 TEST(Dialogue, EveryQuestionIsOutBeforeItsAnswerIsRead) {
     ScriptedConsole con("ciao mondo\nssn", 1, 1);
     run_dialogue(con, *std::pmr::new_delete_resource());
-    ASSERT_FALSE(con.output_at_reads().empty());
-    for (const std::string& out : con.output_at_reads()) {
+    ASSERT_FALSE(con.output_sizes_at_reads().empty());
+    for (const std::size_t size : con.output_sizes_at_reads()) {
+        const std::string out = con.output().substr(0, size);
         const bool at_prompt = out.ends_with("\nFrase del sigillo ? : ") ||
                                out.ends_with("(S/N) ? : ") || out.ends_with("(s/n) ? : ");
         EXPECT_TRUE(at_prompt) << out;

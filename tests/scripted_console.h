@@ -28,12 +28,12 @@ public:
     }
     // How many writes the output took.
     std::size_t drains() const { return drains_; }
-    // What the output held each time the script was read.
-    const std::vector<std::string>& output_at_reads() const { return at_reads_; }
+    // How much output had been written out each time the script was read.
+    const std::vector<std::size_t>& output_sizes_at_reads() const { return at_reads_; }
 
 protected:
     std::size_t fill(std::span<char> buf) override {
-        at_reads_.push_back(output_);
+        at_reads_.push_back(output_.size());
         const std::size_t n = std::min({buf.size(), chunk_, input_.size() - pos_});
         std::memcpy(buf.data(), input_.data() + pos_, n);
         pos_ += n;
@@ -51,7 +51,7 @@ private:
     std::size_t chunk_;
     std::string output_;
     std::size_t drains_ = 0;
-    std::vector<std::string> at_reads_;
+    std::vector<std::size_t> at_reads_;
 };
 
 // A heap that grants its first `grants` requests and refuses the rest, and counts what is out.
