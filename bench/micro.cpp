@@ -1,0 +1,52 @@
+// Micro-benchmarks of the hot path: one index from the random source, one anagram of the
+// longest word, and the simplified form of the longest phrase.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dialogue/anagram.h"
+#include "dialogue/simplify.h"
+#include "random/rnd.h"
+
+namespace sigillo {
+namespace {
+
+void rnd_below(benchmark::State& state) {
+    Rnd rnd;
+    rnd.rnd_seed(1);
+    for (auto _ : state) benchmark::DoNotOptimize(rnd.rnd_below(36));
+}
+BENCHMARK(rnd_below);
+
+void draw_anagram_of_36(benchmark::State& state) {
+    Rnd rnd;
+    rnd.rnd_seed(1);
+    std::vector<std::int16_t> arr(max_letters), temparr(max_letters + 1);
+    for (auto _ : state) {
+        draw_anagram(rnd, arr, temparr);
+        benchmark::DoNotOptimize(arr.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(max_letters));
+}
+BENCHMARK(draw_anagram_of_36);
+
+void simplify_phrase_of_255(benchmark::State& state) {
+    // Every letter and digit, in both cases, with blanks and punctuation between, cut to 255.
+    std::string phrase;
+    while (phrase.size() < 255)
+        phrase += "The quick brown fox jumps over the lazy dog, 0123456789! ";
+    phrase.resize(255);
+    for (auto _ : state) {
+        Form form = simplify_phrase(phrase);
+        benchmark::DoNotOptimize(form);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(phrase.size()));
+}
+BENCHMARK(simplify_phrase_of_255);
+
+}  // namespace
+}  // namespace sigillo
