@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole-process benchmark: sigillo against the floors in bench/, side by side in one run, on
-# three targets: the piped series, start-up, and peak memory. Standard tools only: bash, GNU time
-# and coreutils. Every figure is the median of RUNS runs, taken in turn with the floor's.
+# three targets: the piped series, start-up, and peak memory. Standard tools only: bash, GNU time,
+# coreutils, and taskset and setarch where util-linux has them. Every figure is the median of
+# RUNS runs, taken in turn with the floor's.
 #
 #   bench/run.sh [build directory]    (default build-bench, configured with -DSIGILLO_BENCH=ON)
 #
@@ -43,9 +44,9 @@ printf 'abc\nn' > "$tmp/short"
 
 # Both programs' output for the same input within one second, so with the same seed.
 same_output() {
-    local input=$1 floor=$2 a b
+    local input=$1 floor=$2 a b second
     for _ in 1 2 3 4 5 6 7 8 9 10; do
-        local second=$(date +%s)
+        second=$(date +%s)
         a=$("$sigillo" < "$input" | md5sum)
         b=$("$floor" < "$input" | md5sum)
         [[ $(date +%s) == "$second" ]] || continue
@@ -75,9 +76,13 @@ startup_once() {
     for ((i = 0; i < 100; ++i)); do printf 'abc\nn' | "$1" > /dev/null; done
     now; echo $((now - start))
 }
-# Peak resident memory in KiB of one run on `input`.
+# Peak resident memory in KiB of one run on `input`. Where the libraries land in memory moves it
+# by some 150 KiB from run to run, so it is measured with their places fixed where setarch can.
+fixed_layout=()
+if setarch -R true 2> /dev/null; then fixed_layout=(setarch -R); fi
 peak_once() {
-    "$gnu_time" -v "$1" < "$2" 2>&1 > /dev/null | awk -F': ' '/Maximum resident set size/ { print $2 }'
+    "${fixed_layout[@]}" "$gnu_time" -v "$1" < "$2" 2>&1 > /dev/null |
+        awk -F': ' '/Maximum resident set size/ { print $2 }'
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
@@ -92,24 +97,26 @@ for ((run = 0; run < runs; ++run)); do
     peak_once "$sigillo" "$tmp/series_10k" >> "$tmp/peak_sigillo_10k"
     peak_once "$startup_floor" "$tmp/short" >> "$tmp/peak_floor"
 done
-for f in series_sigillo series_floor startup_sigillo startup_floor peak_sigillo peak_sigillo_10k peak_floor; do
-    eval "$f=$(median < "$tmp/$f")"
+declare -A m
+for f in series_sigillo series_floor startup_sigillo startup_floor peak_sigillo peak_sigillo_10k \
+    peak_floor; do
+    m[$f]=$(median < "$tmp/$f")
 done
 
-row() {  # name, sigillo's figure, the floor's, unit, the ratio's limit
-    awk -v name="$1" -v a="$2" -v b="$3" -v unit="$4" -v limit="$5" 'BEGIN {
+# name, sigillo's figure, the floor's, the unit they are shown in and how many they make of it,
+# the limit of the ratio
+row() {
+    NAME=$1 awk -v a="$2" -v b="$3" -v unit="$4" -v per="$5" -v limit="$6" 'BEGIN {
         r = a / b
-        printf "%-40s %10.4g %-3s %10.4g %-3s %6.3f  %s %.2f\n", name, a, unit, b, unit, r,
-               r <= limit ? "met, at most" : "MISSED, over", limit }'
+        printf "%-38s %10.4g %-3s %10.4g %-3s %6.3f  %s %.2f\n", ENVIRON["NAME"], a / per, unit,
+               b / per, unit, r, r <= limit ? "met, at most" : "MISSED, over", limit }'
 }
 echo "sigillo against its floors, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc --all) cores," \
     "run on CPU ${SIGILLO_BENCH_PINNED:-any}, medians of $runs runs"
-printf '%-40s %14s %14s %6s\n' "" sigillo floor ratio
-row "1. piped series, 1,000,000 anagrams" "$(awk -v t="$series_sigillo" 'BEGIN { print t / 1e6 }')" \
-    "$(awk -v t="$series_floor" 'BEGIN { print t / 1e6 }')" s 1.15
-row "2. start-up, 100 runs of abc, n" "$(awk -v t="$startup_sigillo" 'BEGIN { print t / 1e6 }')" \
-    "$(awk -v t="$startup_floor" 'BEGIN { print t / 1e6 }')" s 1.25
-row "3. peak memory, 1,000,000 anagrams" "$peak_sigillo" "$peak_floor" KiB 1.5
-growth=$((peak_sigillo - peak_sigillo_10k))
-echo "   growth from 10,000 to 1,000,000 anagrams: ${growth} KiB," \
+printf '%-38s %14s %14s %6s\n' "" sigillo floor ratio
+row "1. piped series, 1,000,000 anagrams" "${m[series_sigillo]}" "${m[series_floor]}" s 1e6 1.15
+row "2. start-up, 100 runs of abc\nn" "${m[startup_sigillo]}" "${m[startup_floor]}" s 1e6 1.25
+row "3. peak memory, 1,000,000 anagrams" "${m[peak_sigillo]}" "${m[peak_floor]}" KiB 1 1.5
+growth=$((m[peak_sigillo] - m[peak_sigillo_10k]))
+echo "   growth from 10,000 to 1,000,000 anagrams: $growth KiB," \
     "$( ((growth <= 512)) && echo "met, at most 512" || echo "MISSED, over 512")"
