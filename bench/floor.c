@@ -1,9 +1,12 @@
 /* The floors that sigillo is measured against: its dialogue for input that is not a terminal,
- * with nothing but read and write, tuned by hand. Built twice:
+ * with nothing but read and write, tuned by hand. Built three ways:
  *
- * - with FLOOR_SERIES 1, the floor for the piped series: the same draws from the same
- *   generator as sigillo and the same bytes out, each anagram laid out straight into the
- *   output block;
+ * - with FLOOR_SERIES 1 and FLOOR_RANKS 0, the floor for the piped series: the same draws from
+ *   the same generator as sigillo and the same bytes out, each anagram laid out straight into
+ *   the output block, and the pool of positions shifted down after each draw as the draw is
+ *   defined, a byte array and memmove;
+ * - with FLOOR_SERIES 1 and FLOOR_RANKS 1, a stricter floor for the series that draws with
+ *   vector ranks, as sigillo does, and keeps the generator's state words in one 32-bit word;
  * - with FLOOR_SERIES 0, the minimal program for start-up and memory: the dialogue up to a
  *   "no" at the anagram question, which it takes any answer for.
  *
@@ -101,6 +104,7 @@ static unsigned rnd_below(unsigned n) {
     return ((y >> 16) & 0x7FFFu) * n >> 15;
 }
 
+#if FLOOR_RANKS
 #if __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
 #error "the floor reads its vector lanes out in little-endian order"
 #endif
@@ -137,17 +141,33 @@ static void draw(char* p, const char* word, size_t len, const lanes start[vector
     }
 }
 
+#else
+/* Writes one anagram's letters: draw d takes the k-th of the positions not yet drawn, kept in
+ * increasing order, and the positions above it move down by one. */
+static void draw(char* p, const char* word, size_t len) {
+    unsigned char pool[max_letters];
+    for (size_t x = 0; x < len; ++x) pool[x] = (unsigned char)x;
+    for (size_t d = 0; d < len; ++d) {
+        const unsigned k = rnd_below((unsigned)(len - d));
+        p[d] = word[pool[k]];
+        memmove(pool + k, pool + k + 1, len - d - k - 1);
+    }
+}
+#endif
+
 /* The anagrams, numbered from 1, until an answer other than s or S. */
 static void series(const char* word, size_t len) {
     static const char again[] = "\n\nAncora (s/n) ? : ";
     const int16_t v = (int16_t)(uint16_t)time(NULL);
     state = (uint32_t)(uint16_t)(int16_t)(v % 22222) << 16;
 
+#if FLOOR_RANKS
     /* Lanes past the word start at a rank that no draw reaches. */
     int8_t ranks[vectors * lanes_per_vector];
     for (size_t x = 0; x < sizeof ranks; ++x) ranks[x] = (int8_t)(x < len ? x : 127);
     lanes start[vectors];
     memcpy(start, ranks, sizeof start);
+#endif
 
     /* The number as decimal digits, counted up in place. */
     char number[24];
@@ -164,7 +184,11 @@ static void series(const char* word, size_t len) {
         p += sizeof number - first;
         memcpy(p, "\n\n\t", 3);
         p += 3;
+#if FLOOR_RANKS
         draw(p, word, len, start);
+#else
+        draw(p, word, len);
+#endif
         p += len;
         memcpy(p, again, sizeof again - 1);
         out_len = (size_t)(p - out) + sizeof again - 1;

@@ -24,10 +24,12 @@ BENCHMARK(rnd_below);
 void draw_anagram_of_36(benchmark::State& state) {
     Rnd rnd;
     rnd.rnd_seed(1);
-    std::vector<std::int16_t> arr(max_letters), temparr(max_letters + 1);
+    const std::string_view word = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::vector<std::int16_t> arr(max_letters);
+    std::string letters(max_letters, '?');
     for (auto _ : state) {
-        draw_anagram(rnd, arr, temparr);
-        benchmark::DoNotOptimize(arr.data());
+        draw_anagram(rnd, word, arr, letters);
+        benchmark::DoNotOptimize(letters.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(max_letters));

@@ -21,10 +21,11 @@ build=${1:-build-bench}
 runs=${RUNS:-11}
 sigillo=$build/sigillo
 series_floor=$build/bench/series_floor
+ranks_floor=$build/bench/ranks_floor
 startup_floor=$build/bench/startup_floor
 gnu_time=/usr/bin/time
 
-for program in "$sigillo" "$series_floor" "$startup_floor"; do
+for program in "$sigillo" "$series_floor" "$ranks_floor" "$startup_floor"; do
     [[ -x $program ]] || { echo "run.sh: $program is missing; build with -DSIGILLO_BENCH=ON" >&2; exit 2; }
 done
 "$gnu_time" --version 2>&1 | grep -q GNU || { echo "run.sh: needs GNU time (Debian: time)" >&2; exit 2; }
@@ -58,6 +59,7 @@ same_output() {
     exit 1
 }
 same_output "$tmp/series" "$series_floor"
+same_output "$tmp/series" "$ranks_floor"
 same_output "$tmp/short" "$startup_floor"
 
 # The time in microseconds, without starting a process.
@@ -91,6 +93,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 for ((run = 0; run < runs; ++run)); do
     series_once "$sigillo" >> "$tmp/series_sigillo"
     series_once "$series_floor" >> "$tmp/series_floor"
+    series_once "$ranks_floor" >> "$tmp/series_ranks"
     startup_once "$sigillo" >> "$tmp/startup_sigillo"
     startup_once "$startup_floor" >> "$tmp/startup_floor"
     peak_once "$sigillo" "$tmp/series" >> "$tmp/peak_sigillo"
@@ -98,23 +101,26 @@ for ((run = 0; run < runs; ++run)); do
     peak_once "$startup_floor" "$tmp/short" >> "$tmp/peak_floor"
 done
 declare -A m
-for f in series_sigillo series_floor startup_sigillo startup_floor peak_sigillo peak_sigillo_10k \
+for f in series_sigillo series_floor series_ranks startup_sigillo startup_floor peak_sigillo peak_sigillo_10k \
     peak_floor; do
     m[$f]=$(median < "$tmp/$f")
 done
 
 # name, sigillo's figure, the floor's, the unit they are shown in and how many they make of it,
-# the limit of the ratio
+# the limit of the ratio (none: shown for comparison only)
 row() {
-    NAME=$1 awk -v a="$2" -v b="$3" -v unit="$4" -v per="$5" -v limit="$6" 'BEGIN {
+    NAME=$1 awk -v a="$2" -v b="$3" -v unit="$4" -v per="$5" -v limit="${6-}" 'BEGIN {
         r = a / b
-        printf "%-38s %10.4g %-3s %10.4g %-3s %6.3f  %s %.2f\n", ENVIRON["NAME"], a / per, unit,
-               b / per, unit, r, r <= limit ? "met, at most" : "MISSED, over", limit }'
+        verdict = limit == "" ? "for comparison" : \
+                  sprintf("%s %.2f", r <= limit ? "met, at most" : "MISSED, over", limit)
+        printf "%-38s %10.4g %-3s %10.4g %-3s %6.3f  %s\n", ENVIRON["NAME"], a / per, unit,
+               b / per, unit, r, verdict }'
 }
 echo "sigillo against its floors, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc --all) cores," \
     "run on CPU ${SIGILLO_BENCH_PINNED:-any}, medians of $runs runs"
 printf '%-38s %14s %14s %6s\n' "" sigillo floor ratio
 row "1. piped series, 1,000,000 anagrams" "${m[series_sigillo]}" "${m[series_floor]}" s 1e6 1.15
+row "   the same, against vector ranks" "${m[series_sigillo]}" "${m[series_ranks]}" s 1e6
 row "2. start-up, 100 runs of abc\nn" "${m[startup_sigillo]}" "${m[startup_floor]}" s 1e6 1.25
 row "3. peak memory, 1,000,000 anagrams" "${m[peak_sigillo]}" "${m[peak_floor]}" KiB 1 1.5
 growth=$((m[peak_sigillo] - m[peak_sigillo_10k]))

@@ -8,7 +8,9 @@ namespace {
 
 constexpr unsigned char esc = 0x1B;
 
-bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool is_continuation(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
 
 // The length of the UTF-8 sequence that `lead` begins, or 0 when it begins none.
 std::size_t utf8_length(unsigned char lead) {
@@ -42,15 +44,17 @@ bool key_takes(std::span<const unsigned char> key, unsigned char next) {
 }
 
 std::string_view key_echo(std::span<const unsigned char> key) {
-    const auto text = [&] { return std::string_view{reinterpret_cast<const char*>(key.data()), key.size()}; };
+    const auto text = [&] {
+        return std::string_view{reinterpret_cast<const char*>(key.data()), key.size()};
+    };
     const unsigned char lead = key[0];
     if (key.size() == 1) {
         if (lead >= 0x20 && lead <= 0x7E) return text();
         if (lead == '\r' || lead == '\n') return "\n";
         return {};
     }
-    const bool whole = key.size() == utf8_length(lead) &&
-                       std::all_of(key.begin() + 1, key.end(), is_continuation);
+    const bool whole =
+        key.size() == utf8_length(lead) && std::all_of(key.begin() + 1, key.end(), is_continuation);
     // U+0080-U+009F are the C1 controls, which some terminals obey.
     const bool c1_control = lead == 0xC2 && key[1] < 0xA0;
     return whole && !c1_control ? text() : std::string_view{};

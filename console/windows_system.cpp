@@ -16,8 +16,14 @@ namespace {
 
 bool is_modifier(WORD vk) {
     switch (vk) {
-        case VK_SHIFT: case VK_CONTROL: case VK_MENU: case VK_CAPITAL: case VK_NUMLOCK:
-        case VK_SCROLL: case VK_LWIN: case VK_RWIN:
+        case VK_SHIFT:
+        case VK_CONTROL:
+        case VK_MENU:
+        case VK_CAPITAL:
+        case VK_NUMLOCK:
+        case VK_SCROLL:
+        case VK_LWIN:
+        case VK_RWIN:
             return true;
         default:
             return false;
@@ -58,7 +64,8 @@ public:
 
 protected:
     std::size_t fill(std::span<char> buf) override {
-        const int n = _read(0, buf.data(), static_cast<unsigned>(std::min<std::size_t>(buf.size(), INT_MAX)));
+        const int n =
+            _read(0, buf.data(), static_cast<unsigned>(std::min<std::size_t>(buf.size(), INT_MAX)));
         return n > 0 ? static_cast<std::size_t>(n) : 0;
     }
     void drain(std::string_view bytes) override;
@@ -74,12 +81,14 @@ private:
 
 void WindowsConsole::drain(std::string_view bytes) {
     while (!bytes.empty()) {
-        const int n = _write(1, bytes.data(), static_cast<unsigned>(std::min<std::size_t>(bytes.size(), INT_MAX)));
+        const int n = _write(1, bytes.data(),
+                             static_cast<unsigned>(std::min<std::size_t>(bytes.size(), INT_MAX)));
         if (n <= 0) {
             // A pipe whose reader went away: the C library calls it EINVAL, and only the system's
             // own code tells.
             const bool gone = errno == EPIPE || _doserrno == ERROR_NO_DATA ||
-                              _doserrno == ERROR_BROKEN_PIPE || _doserrno == ERROR_PIPE_NOT_CONNECTED;
+                              _doserrno == ERROR_BROKEN_PIPE ||
+                              _doserrno == ERROR_PIPE_NOT_CONNECTED;
             throw OutputError{n < 0 && gone};
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));

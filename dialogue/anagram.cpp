@@ -21,10 +21,10 @@ constexpr std::size_t vectors = (max_letters + sizeof(Lanes) - 1) / sizeof(Lanes
 // rank above k drops by one. So a draw costs a few vector operations, where the shift costs up
 // to 35 moves. A drawn lane holds its draw's number minus 128, below every rank, so no later
 // draw moves it; a lane past the word holds 127, which no rank ever reaches.
-void draw_anagram(Rnd& rnd, std::span<std::int16_t> arr,
-                  [[maybe_unused]] std::span<std::int16_t> temparr) {
-    const std::size_t wordlen = arr.size();
-    assert(wordlen <= max_letters && temparr.size() == wordlen + 1);
+void draw_anagram(Rnd& rnd, std::string_view word, std::span<std::int16_t> arr,
+                  std::span<char> letters) {
+    const std::size_t wordlen = word.size();
+    assert(wordlen <= max_letters && arr.size() == wordlen && letters.size() == wordlen);
     std::array<Lanes, vectors> lanes;
     Lanes position = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     for (Lanes& rank : lanes) {
@@ -47,7 +47,9 @@ void draw_anagram(Rnd& rnd, std::span<std::int16_t> arr,
             // Lane j is byte j of the half in memory order.
             const std::size_t shift =
                 std::endian::native == std::endian::little ? 8 * j : 56 - 8 * j;
-            arr[((eight >> shift) & 0xFF) ^ 0x80] = static_cast<std::int16_t>(p);
+            const std::size_t draw = ((eight >> shift) & 0xFF) ^ 0x80;
+            arr[draw] = static_cast<std::int16_t>(p);
+            letters[draw] = word[p];
         }
     };
     // Unrolled, so that the lanes stay in registers.

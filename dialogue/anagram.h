@@ -4,20 +4,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
+#include "dialogue/simplify.h"
 #include "random/rnd.h"
 
 namespace sigillo {
 
-// The longest word: 26 letters and 10 digits.
-inline constexpr std::size_t max_letters = 36;
+// The longest word: a simplified form.
+inline constexpr std::size_t max_letters = Form::capacity;
 
-// Fills arr with the positions of one anagram: letter i of the anagram is word[arr[i]].
-// The word has arr.size() letters, at most max_letters. Draw i takes index rnd_below(n - i),
-// n = arr.size(), into the pool of the positions not yet drawn, in increasing order, and takes
-// that position out of the pool; so the series depends on the random source alone.
-// temparr, of arr.size() + 1 entries, is the room the series sets aside for the pool; the draw
-// keeps the pool in vector registers instead and leaves temparr as it was.
-void draw_anagram(Rnd& rnd, std::span<std::int16_t> arr, std::span<std::int16_t> temparr);
+// Draws one anagram of `word`, at most max_letters long: writes its positions into arr and its
+// letters into `letters`, so that letters[i] == word[arr[i]]; both hold word.size() entries.
+// Draw i takes index rnd_below(n - i), n = word.size(), into the pool of the positions not yet
+// drawn, in increasing order, and takes that position out of the pool; so the series depends on
+// the random source alone.
+void draw_anagram(Rnd& rnd, std::string_view word, std::span<std::int16_t> arr,
+                  std::span<char> letters);
 
 }  // namespace sigillo

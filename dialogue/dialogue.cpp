@@ -19,7 +19,9 @@ namespace {
 
 using Entries = std::pmr::vector<std::int16_t>;
 
-bool is_yes(std::optional<unsigned char> key) { return key == 's' || key == 'S'; }
+bool is_yes(std::optional<unsigned char> key) {
+    return key == 's' || key == 'S';
+}
 
 // The seed is the low 16 bits of the seconds, read as signed, modulo 22222 (truncating), so it
 // has their sign and lies strictly between -22222 and 22222.
@@ -49,6 +51,9 @@ int show_anagrams(Console& con, std::pmr::memory_resource& heap, std::string_vie
     Rnd rnd;
     rnd.rnd_seed(seed_from_clock(con.now()));
 
+    // The anagram's positions, and room for the pool of positions not yet drawn; the draw keeps
+    // the pool in vector registers instead, but a heap that cannot give this room still ends the
+    // series before its first anagram.
     const std::size_t wordlen = word.size();
     std::optional<Entries> arr = obtain(wordlen + 1, heap);
     if (!arr) {
@@ -64,14 +69,13 @@ int show_anagrams(Console& con, std::pmr::memory_resource& heap, std::string_vie
     // Counted in 64 bits, so the numbers never wrap in any run a person or script could make.
     std::int64_t possibility = 1;
     // One write per anagram: its header with the number, then its letters.
-    constexpr std::size_t header_room = texts::number_before.size() + 20 + texts::number_after.size();
+    constexpr std::size_t header_room =
+        texts::number_before.size() + 20 + texts::number_after.size();
     std::array<char, header_room + Form::capacity> text;
     do {
-        draw_anagram(rnd, std::span(*arr).first(wordlen), *temparr);
         const std::size_t head = header(possibility++, text).size();
-        for (std::size_t p = 0; p < wordlen; ++p) {
-            text[head + p] = word[static_cast<std::size_t>((*arr)[p])];
-        }
+        draw_anagram(rnd, word, std::span(*arr).first(wordlen),
+                     std::span(text).subspan(head, wordlen));
         con.write({text.data(), head + wordlen});
     } while (is_yes(con.ask_key(texts::again_question)));
 

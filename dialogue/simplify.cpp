@@ -36,7 +36,8 @@ Form simplify_phrase(std::string_view phrase) {
         seen |= bit;
         form.chars_[form.size_++] = glyphs[static_cast<std::size_t>(slot)];
     }
-    std::reverse(form.chars_.begin(), form.chars_.begin() + static_cast<std::ptrdiff_t>(form.size_));
+    std::reverse(form.chars_.begin(),
+                 form.chars_.begin() + static_cast<std::ptrdiff_t>(form.size_));
     return form;
 }
 

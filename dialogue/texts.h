@@ -20,7 +20,8 @@ inline constexpr std::string_view number_after = "\n\n\t";
 inline constexpr std::string_view again_question = "\n\nAncora (s/n) ? : ";
 
 inline constexpr std::string_view arr_refused = "Problema di allocazione di memoria : arr\n";
-inline constexpr std::string_view temparr_refused = "Problema di allocazione di memoria : temparr\n";
+inline constexpr std::string_view temparr_refused =
+    "Problema di allocazione di memoria : temparr\n";
 
 // Written after a no, right after the echoed key.
 inline constexpr std::string_view farewell = "\n";

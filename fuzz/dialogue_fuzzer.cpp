@@ -63,7 +63,9 @@ private:
     std::size_t size_;
 };
 
-bool is_kept(char c) { return ('A' <= c && c <= 'Z') || ('0' <= c && c <= '9'); }
+bool is_kept(char c) {
+    return ('A' <= c && c <= 'Z') || ('0' <= c && c <= '9');
+}
 
 // The phrase is the first line, cut at 255 bytes and at a NUL; reduced, it is its distinct
 // letters and digits, upper-cased, in the order they first appear, then reversed.
@@ -90,7 +92,9 @@ void check_form(std::string_view form, const std::string& expected, const Transc
     if (form != expected) out.fail("form is not that of the phrase");
 }
 
-bool is_yes(std::optional<unsigned char> key) { return key == 's' || key == 'S'; }
+bool is_yes(std::optional<unsigned char> key) {
+    return key == 's' || key == 'S';
+}
 
 // Checks the output and the status of one dialogue over `input`, whose first line is the phrase
 // and whose every later byte is one answer.

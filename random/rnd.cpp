@@ -3,7 +3,8 @@
 namespace sigillo {
 
 std::int16_t Rnd::rnd_seed(std::int16_t s) {
-    rnd_words = std::uint32_t{static_cast<std::uint16_t>(s)} << 16;
+    rnd_w0 = static_cast<std::uint16_t>(s);
+    rnd_w1 = 0;
     return 0;
 }
 

@@ -3,7 +3,6 @@
 // The same seed gives the same indices on every platform, because all arithmetic is on fixed-width
 // unsigned integers.
 
-#include <bit>
 #include <cstdint>
 
 namespace sigillo {
@@ -16,15 +15,19 @@ public:
     // Steps the state and returns an index in [0, n); 0 when n is 0 or 1, still stepping.
     // Defined here because it runs once per letter of every anagram.
     std::uint16_t rnd_below(std::uint16_t n) {
-        const std::uint32_t y = rnd_words * 0xCDADAu + 0xCFEEDu;
-        // The halves trade places: the low half of y becomes the first word of the next step.
-        rnd_words = std::rotl(y, 16);
-        return static_cast<std::uint16_t>(((y >> 16) & 0x7FFFu) * n >> 15);
+        // y = x * 0xCDADA + 0xCFEED with x = rnd_w0 * 65536 + rnd_w1, distributed so that the two
+        // products do not wait for each other, nor for x to be put together.
+        const std::uint32_t y = std::uint32_t{rnd_w0} * (0xCDADAu << 16) +
+                                (std::uint32_t{rnd_w1} * 0xCDADAu + 0xCFEEDu);
+        // The halves trade places: the low half of y becomes the high word of the next step.
+        rnd_w0 = static_cast<std::uint16_t>(y);
+        rnd_w1 = static_cast<std::uint16_t>(y >> 16);
+        return static_cast<std::uint16_t>((std::uint32_t{rnd_w1} & 0x7FFFu) * n >> 15);
     }
 
 private:
-    // The two state words as the halves of one, the first word high: one rotation swaps them.
-    std::uint32_t rnd_words = std::uint32_t{23} << 16;
+    std::uint16_t rnd_w0 = 23;
+    std::uint16_t rnd_w1 = 0;
 };
 
 }  // namespace sigillo

@@ -13,12 +13,14 @@ std::vector<std::string> series(std::string_view word, std::int16_t seed, int co
     Rnd rnd;
     rnd.rnd_seed(seed);
     std::vector<std::int16_t> arr(word.size());
-    std::vector<std::int16_t> temparr(word.size() + 1);
     std::vector<std::string> out;
     for (int i = 0; i < count; ++i) {
-        draw_anagram(rnd, arr, temparr);
-        std::string anagram;
-        for (const auto p : arr) anagram.push_back(word[static_cast<std::size_t>(p)]);
+        std::string anagram(word.size(), '?');
+        draw_anagram(rnd, word, arr, anagram);
+        // The letters are those at the positions.
+        for (std::size_t j = 0; j < word.size(); ++j) {
+            EXPECT_EQ(anagram[j], word[static_cast<std::size_t>(arr[j])]);
+        }
         out.push_back(anagram);
     }
     return out;
@@ -47,8 +49,9 @@ TEST(DrawAnagram, DrawsOncePerLetter) {
     Rnd drawn, counted;
     drawn.rnd_seed(5);
     counted.rnd_seed(5);
-    std::vector<std::int16_t> arr(7), temparr(8);
-    draw_anagram(drawn, arr, temparr);
+    std::vector<std::int16_t> arr(7);
+    std::string letters(7, '?');
+    draw_anagram(drawn, "ABCDEFG", arr, letters);
     for (int i = 0; i < 7; ++i) counted.rnd_below(1);
     EXPECT_EQ(drawn.rnd_below(1000), counted.rnd_below(1000));
 }

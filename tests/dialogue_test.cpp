@@ -23,7 +23,8 @@ std::string form(const std::string& simplified) {
 }
 
 std::string anagram(long long number, const std::string& letters) {
-    return "\n\nPossibilita' " + std::to_string(number) + "\n\n\t" + letters + "\n\nAncora (s/n) ? : ";
+    return "\n\nPossibilita' " + std::to_string(number) + "\n\n\t" + letters +
+           "\n\nAncora (s/n) ? : ";
 }
 
 struct Outcome {
@@ -54,13 +55,17 @@ TEST(Dialogue, Transcripts) {
         {"end of input at once", "", prompt + form("") + "\n"},
         {"empty line", "\nn", prompt + form("") + "n\n"},
         {"series of three", "ciao mondo\nsssn",
-         ciao + "s" + anagram(1, "AIDOMNC") + "s" + anagram(2, "NMOIDCA") + "s" + anagram(3, "NIMCAOD") + "n\n"},
+         ciao + "s" + anagram(1, "AIDOMNC") + "s" + anagram(2, "NMOIDCA") + "s" +
+             anagram(3, "NIMCAOD") + "n\n"},
         {"capital yes", "ciao mondo\nSSx",
          ciao + "S" + anagram(1, "AIDOMNC") + "S" + anagram(2, "NMOIDCA") + "x\n"},
         {"end of input in the series", "abc\nsss",
-         prompt + form("CBA") + "s" + anagram(1, "ABC") + "s" + anagram(2, "BAC") + "s" + anagram(3, "BCA") + "\n"},
-        {"one letter", "aaaa\nssn", prompt + form("A") + "s" + anagram(1, "A") + "s" + anagram(2, "A") + "n\n"},
-        {"empty form", "!?\nssn", prompt + form("") + "s" + anagram(1, "") + "s" + anagram(2, "") + "n\n"},
+         prompt + form("CBA") + "s" + anagram(1, "ABC") + "s" + anagram(2, "BAC") + "s" +
+             anagram(3, "BCA") + "\n"},
+        {"one letter", "aaaa\nssn",
+         prompt + form("A") + "s" + anagram(1, "A") + "s" + anagram(2, "A") + "n\n"},
+        {"empty form", "!?\nssn",
+         prompt + form("") + "s" + anagram(1, "") + "s" + anagram(2, "") + "n\n"},
         {"line end in the phrase is not the answer", "abc\r\nn", prompt + form("CBA") + "n\n"},
     };
     for (const auto& c : cases) {
@@ -87,12 +92,12 @@ TEST(Dialogue, SeedComesFromTheLowSixteenBitsOfTheClock) {
         bool same;
     };
     const Pair pairs[] = {
-        {1, 22223, true},        // the seed is taken modulo 22222
-        {0, 65536, true},        // only the low 16 bits count
+        {1, 22223, true},  // the seed is taken modulo 22222
+        {0, 65536, true},  // only the low 16 bits count
         {0, 22222, true},
-        {65535, -1, true},       // the low 16 bits are read as signed: both are -1
-        {32768, -10546, true},   // -32768 modulo 22222, truncating, is -10546
-        {65535, 21091, false},   // 65535 read as unsigned would give 21091
+        {65535, -1, true},      // the low 16 bits are read as signed: both are -1
+        {32768, -10546, true},  // -32768 modulo 22222, truncating, is -10546
+        {65535, 21091, false},  // 65535 read as unsigned would give 21091
         {1, 2, false},
     };
     for (const auto& p : pairs) {

@@ -29,7 +29,9 @@ std::string anagram(std::size_t number, const std::string& letters) {
            "\n\nAncora (s/n) ? : ";
 }
 
-bool is_yes(char answer) { return answer == 's' || answer == 'S'; }
+bool is_yes(char answer) {
+    return answer == 's' || answer == 'S';
+}
 
 // The whole output for a one-letter form: anagrams while the answer is s or S; the first other
 // answer is echoed and followed by a line end, and the answers after it are never read.

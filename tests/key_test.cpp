@@ -40,8 +40,8 @@ TEST(Key, BytesMakeKeys) {
         {"\x1b\x1b[As", {"\x1b\x1b[A", "s"}},
         {"\xc3\xa8s", {"\xc3\xa8", "s"}},
         {"\xe2\x82\xac\xf0\x9f\x98\x80s", {"\xe2\x82\xac", "\xf0\x9f\x98\x80", "s"}},
-        {"\xc3s", {"\xc3", "s"}},          // a lead byte without its continuation
-        {"\xa8s", {"\xa8", "s"}},          // a stray continuation byte
+        {"\xc3s", {"\xc3", "s"}},                // a lead byte without its continuation
+        {"\xa8s", {"\xa8", "s"}},                // a stray continuation byte
         {"\x1b[\x01s", {"\x1b[", "\x01", "s"}},  // a control byte cuts a sequence short
     };
     for (const auto& c : cases) EXPECT_EQ(keys(c.typed), c.keys) << c.typed;
@@ -57,13 +57,24 @@ TEST(Key, Echo) {
         std::string key;
         std::string echo;
     } cases[] = {
-        {"s", "s"},         {"~", "~"},         {" ", " "},
-        {"\r", "\n"},       {"\n", "\n"},       {"\t", ""},
-        {"\x7f", ""},       {"\x04", ""},       {std::string(1, '\0'), ""},
-        {"\x1b", ""},       {"\x1b[A", ""},     {"\x1bs", ""},
-        {"\xc3\xa8", "\xc3\xa8"},               {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
-        {"\xc3", ""},       {"\xa8", ""},       {"\xff", ""},
-        {"\xc2\x9b", ""},   // U+009B, the C1 control that starts a sequence
+        {"s", "s"},
+        {"~", "~"},
+        {" ", " "},
+        {"\r", "\n"},
+        {"\n", "\n"},
+        {"\t", ""},
+        {"\x7f", ""},
+        {"\x04", ""},
+        {std::string(1, '\0'), ""},
+        {"\x1b", ""},
+        {"\x1b[A", ""},
+        {"\x1bs", ""},
+        {"\xc3\xa8", "\xc3\xa8"},
+        {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
+        {"\xc3", ""},
+        {"\xa8", ""},
+        {"\xff", ""},
+        {"\xc2\x9b", ""},  // U+009B, the C1 control that starts a sequence
         {"\xc2\xa0", "\xc2\xa0"},
     };
     for (const auto& c : cases) {

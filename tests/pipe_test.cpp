@@ -36,10 +36,13 @@ std::string text(std::string_view lf) {
     return out;
 }
 
-const std::string ciao = text("\nFrase del sigillo ? : \nForma semplificata : DNMOAIC\n"
-                              "\nVuoi vedere degli anagrammi (S/N) ? : ");
+const std::string ciao = text(
+    "\nFrase del sigillo ? : \nForma semplificata : DNMOAIC\n"
+    "\nVuoi vedere degli anagrammi (S/N) ? : ");
 
-Outcome run(std::string input) { return launch(program, {.input = std::move(input)}); }
+Outcome run(std::string input) {
+    return launch(program, {.input = std::move(input)});
+}
 
 TEST(Pipes, Transcripts) {
     struct Case {
@@ -50,11 +53,13 @@ TEST(Pipes, Transcripts) {
     const Case cases[] = {
         {"no", "ciao mondo\nn", ciao + text("n\n")},
         {"enter", "ciao mondo\n\n", ciao + text("\n\n")},
-        {"end of input at the phrase", "", text("\nFrase del sigillo ? : \nForma semplificata : \n"
-                                                "\nVuoi vedere degli anagrammi (S/N) ? : \n")},
+        {"end of input at the phrase", "",
+         text("\nFrase del sigillo ? : \nForma semplificata : \n"
+              "\nVuoi vedere degli anagrammi (S/N) ? : \n")},
         {"end of input at the anagram question", "ciao mondo\n", ciao + text("\n")},
         {"long line, then answers", std::string(5000, 'o') + "\nn",
-         text("\nFrase del sigillo ? : \nForma semplificata : O\n\nVuoi vedere degli anagrammi (S/N) ? : n\n")},
+         text("\nFrase del sigillo ? : \nForma semplificata : O\n\nVuoi vedere degli anagrammi "
+              "(S/N) ? : n\n")},
     };
     for (const auto& c : cases) {
         const Outcome r = run(c.input);
@@ -67,8 +72,9 @@ TEST(Pipes, Transcripts) {
 TEST(Pipes, SeriesOfAnagramsEndingAtEndOfInput) {
     const Outcome r = run("abc\nsss");
     EXPECT_EQ(r.status, 0);
-    std::string expected = text("\nFrase del sigillo ? : \nForma semplificata : CBA\n"
-                                "\nVuoi vedere degli anagrammi (S/N) ? : s");
+    std::string expected = text(
+        "\nFrase del sigillo ? : \nForma semplificata : CBA\n"
+        "\nVuoi vedere degli anagrammi (S/N) ? : s");
     // The letters depend on the clock; each anagram is some arrangement of CBA.
     std::string out = r.out;
     for (const char* number : {"1", "2", "3"}) {
@@ -100,8 +106,8 @@ TEST(Pipes, FailedOutputIsReportedWithStatusOne) {
 }
 
 TEST(Pipes, ReaderGoingAwayEndsTheProgramQuietly) {
-    const Outcome r = launch(program, {.input = "ciao mondo\n" + std::string(1 << 20, 's'),
-                                       .read_at_most = 1000});
+    const Outcome r = launch(
+        program, {.input = "ciao mondo\n" + std::string(1 << 20, 's'), .read_at_most = 1000});
     EXPECT_TRUE(r.signal == SIGPIPE || r.status == 1) << r.status << " " << r.signal;
     EXPECT_EQ(r.err, "");
 }

@@ -29,9 +29,15 @@ void check(bool ok, const char* what) {
         close(STDIN_FILENO);
     }
     switch (how.out) {
-        case Stdout::pipe: dup2(out_fd, STDOUT_FILENO); break;
-        case Stdout::closed: close(STDOUT_FILENO); break;
-        case Stdout::full: dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO); break;
+        case Stdout::pipe:
+            dup2(out_fd, STDOUT_FILENO);
+            break;
+        case Stdout::closed:
+            close(STDOUT_FILENO);
+            break;
+        case Stdout::full:
+            dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
+            break;
     }
     dup2(err_fd, STDERR_FILENO);
     closefrom(3);

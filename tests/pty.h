@@ -23,7 +23,8 @@ public:
     void send(std::string_view bytes);
     // Reads until `text` appears in the output after what earlier waits consumed. False when
     // it has not appeared within the limit, or the terminal closed first.
-    bool wait_for(std::string_view text, std::chrono::milliseconds limit = std::chrono::seconds(10));
+    bool wait_for(std::string_view text,
+                  std::chrono::milliseconds limit = std::chrono::seconds(10));
     // Everything the terminal showed so far.
     const std::string& output() const { return output_; }
 

@@ -70,7 +70,9 @@ private:
         outstanding_ -= bytes;
         std::pmr::new_delete_resource()->deallocate(p, bytes, align);
     }
-    bool do_is_equal(const memory_resource& other) const noexcept override { return this == &other; }
+    bool do_is_equal(const memory_resource& other) const noexcept override {
+        return this == &other;
+    }
 
     int grants_;
     std::size_t outstanding_ = 0;

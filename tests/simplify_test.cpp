@@ -19,10 +19,10 @@ TEST(SimplifyPhrase, Cases) {
         {"   \t !?.,;:-", ""},
         {"aaaa", "A"},
         {"a\tb", "BA"},
-        {"caff\x8A", "FAC"},                     // an accented letter of code page 437
-        {"caff\xC3\xA8", "FAC"},                 // the same letter in UTF-8
-        {std::string("a\0b", 3), "BA"},          // a NUL is skipped like any control byte
-        {"@[`{/:", ""},                          // the bytes around A-Z, a-z and 0-9
+        {"caff\x8A", "FAC"},             // an accented letter of code page 437
+        {"caff\xC3\xA8", "FAC"},         // the same letter in UTF-8
+        {std::string("a\0b", 3), "BA"},  // a NUL is skipped like any control byte
+        {"@[`{/:", ""},                  // the bytes around A-Z, a-z and 0-9
         {"the quick brown fox jumps over the lazy dog 0123456789",
          "9876543210GDYZALVSPMJXFNWORBKCIUQEHT"},
     };

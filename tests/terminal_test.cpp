@@ -1,10 +1,9 @@
 // The real program at a pseudo-terminal: one key at a time, and the terminal always left as it
 // was found. Every step waits for the text the program writes, never for a fixed time.
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -63,7 +62,8 @@ TEST(Terminal, SignalsEndTheProgramWithTheTerminalPutBack) {
         const char* typed;  // nothing: the signal is sent with kill
         int sig;
     };
-    const Case cases[] = {{"\x03", SIGINT}, {"\x1c", SIGQUIT}, {nullptr, SIGTERM}, {nullptr, SIGHUP}};
+    const Case cases[] = {
+        {"\x03", SIGINT}, {"\x1c", SIGQUIT}, {nullptr, SIGTERM}, {nullptr, SIGHUP}};
     for (const auto& c : cases) {
         Pty pty({program});
         const termios before = pty.settings();
@@ -99,7 +99,8 @@ TEST(Terminal, KeyOfSeveralBytesIsOneKeyAndLeavesNothingBehind) {
     };
     for (const auto& c : cases) {
         // After the program, whatever it left unread at the terminal shows between the marks.
-        const std::string script = "\"$0\"; printf '<'; stty -icanon min 0 time 5; cat -v; printf '>'";
+        const std::string script =
+            "\"$0\"; printf '<'; stty -icanon min 0 time 5; cat -v; printf '>'";
         Pty pty({"/bin/sh", "-c", script, program});
         to_first_question(pty);
         pty.send(c.key);
@@ -112,7 +113,8 @@ TEST(Terminal, KeyOfSeveralBytesIsOneKeyAndLeavesNothingBehind) {
 
 // A stop signal from the keyboard needs a shell with job control to take the terminal back.
 TEST(Terminal, StopAndResumeUnderAJobControlShell) {
-    const auto dir = std::filesystem::temp_directory_path() / ("sigillo-pty-" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("sigillo-pty-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string d = dir.string();
     Pty pty({"/bin/bash", "--norc", "--noprofile", "-i"});
