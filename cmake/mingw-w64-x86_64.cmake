@@ -1,10 +1,18 @@
-# Cross-compiles for 64-bit Windows with Debian's g++-mingw-w64-x86-64.
+# Cross-compiles for 64-bit Windows with Debian's g++-mingw-w64-x86-64, in its variant with POSIX
+# threads: the other one lacks std::mutex, which GoogleTest needs.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Tests of the Windows build run under wine, where it is installed.
+find_program(SIGILLO_WINE wine)
+if(SIGILLO_WINE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${SIGILLO_WINE})
+endif()
