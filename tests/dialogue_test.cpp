@@ -1,6 +1,4 @@
 // The whole dialogue against a scripted console and a fixed clock, compared byte for byte.
-// The expected texts are spelled out here rather than taken from the program's table of texts,
-// so that a slip in that table shows.
 
 #include "dialogue/dialogue.h"
 
@@ -9,23 +7,15 @@
 #include <string>
 
 #include "tests/scripted_console.h"
+#include "tests/transcript.h"
 
 namespace sigillo {
 namespace {
 
+using testing::anagram;
+using testing::opening;
 using testing::RationedHeap;
 using testing::ScriptedConsole;
-
-const std::string prompt = "\nFrase del sigillo ? : ";
-
-std::string form(const std::string& simplified) {
-    return "\nForma semplificata : " + simplified + "\n\nVuoi vedere degli anagrammi (S/N) ? : ";
-}
-
-std::string anagram(long long number, const std::string& letters) {
-    return "\n\nPossibilita' " + std::to_string(number) + "\n\n\t" + letters +
-           "\n\nAncora (s/n) ? : ";
-}
 
 struct Outcome {
     std::string output;
@@ -44,7 +34,7 @@ TEST(Dialogue, Transcripts) {
         std::string input;
         std::string output;
     };
-    const std::string ciao = prompt + form("DNMOAIC");
+    const std::string ciao = opening("DNMOAIC");
     // With the clock at 1 the seed is 1.
     const Case cases[] = {
         {"no", "ciao mondo\nn", ciao + "n\n"},
@@ -52,21 +42,21 @@ TEST(Dialogue, Transcripts) {
         {"other key", "ciao mondo\nx", ciao + "x\n"},
         {"enter", "ciao mondo\n\n", ciao + "\n\n"},
         {"end of input at the question", "ciao mondo\n", ciao + "\n"},
-        {"end of input at once", "", prompt + form("") + "\n"},
-        {"empty line", "\nn", prompt + form("") + "n\n"},
+        {"end of input at once", "", opening("") + "\n"},
+        {"empty line", "\nn", opening("") + "n\n"},
         {"series of three", "ciao mondo\nsssn",
          ciao + "s" + anagram(1, "AIDOMNC") + "s" + anagram(2, "NMOIDCA") + "s" +
              anagram(3, "NIMCAOD") + "n\n"},
         {"capital yes", "ciao mondo\nSSx",
          ciao + "S" + anagram(1, "AIDOMNC") + "S" + anagram(2, "NMOIDCA") + "x\n"},
         {"end of input in the series", "abc\nsss",
-         prompt + form("CBA") + "s" + anagram(1, "ABC") + "s" + anagram(2, "BAC") + "s" +
+         opening("CBA") + "s" + anagram(1, "ABC") + "s" + anagram(2, "BAC") + "s" +
              anagram(3, "BCA") + "\n"},
         {"one letter", "aaaa\nssn",
-         prompt + form("A") + "s" + anagram(1, "A") + "s" + anagram(2, "A") + "n\n"},
+         opening("A") + "s" + anagram(1, "A") + "s" + anagram(2, "A") + "n\n"},
         {"empty form", "!?\nssn",
-         prompt + form("") + "s" + anagram(1, "") + "s" + anagram(2, "") + "n\n"},
-        {"line end in the phrase is not the answer", "abc\r\nn", prompt + form("CBA") + "n\n"},
+         opening("") + "s" + anagram(1, "") + "s" + anagram(2, "") + "n\n"},
+        {"line end in the phrase is not the answer", "abc\r\nn", opening("CBA") + "n\n"},
     };
     for (const auto& c : cases) {
         const Outcome r = run(c.input);
@@ -118,7 +108,7 @@ TEST(Dialogue, RefusedArraysAreReportedWithStatusOne) {
         RationedHeap heap(c.grants);
         ScriptedConsole con("ciao mondo\nsn");
         EXPECT_EQ(run_dialogue(con, heap), 1);
-        EXPECT_EQ(con.output(), prompt + form("DNMOAIC") + "s" + c.message);
+        EXPECT_EQ(con.output(), opening("DNMOAIC") + "s" + c.message);
         EXPECT_EQ(heap.outstanding(), 0u);
     }
 }

@@ -9,25 +9,18 @@
 #include <string>
 
 #include "tests/process.h"
+#include "tests/transcript.h"
 
 namespace sigillo {
 namespace {
 
+using testing::anagram;
 using testing::launch;
 using testing::Launch;
+using testing::opening;
 using testing::Outcome;
 
 const std::string program = SIGILLO_PROGRAM;
-
-std::string start(const std::string& form) {
-    return "\nFrase del sigillo ? : \nForma semplificata : " + form +
-           "\n\nVuoi vedere degli anagrammi (S/N) ? : ";
-}
-
-std::string anagram(std::size_t number, const std::string& letters) {
-    return "\n\nPossibilita' " + std::to_string(number) + "\n\n\t" + letters +
-           "\n\nAncora (s/n) ? : ";
-}
 
 bool is_yes(char answer) {
     return answer == 's' || answer == 'S';
@@ -36,8 +29,8 @@ bool is_yes(char answer) {
 // The whole output for a one-letter form: anagrams while the answer is s or S; the first other
 // answer is echoed and followed by a line end, and the answers after it are never read.
 std::string one_letter_dialogue(const std::string& answers) {
-    std::string out = start("A");
-    std::size_t number = 0;
+    std::string out = opening("A");
+    long long number = 0;
     for (const char answer : answers) {
         out += answer;
         if (!is_yes(answer)) break;
@@ -57,7 +50,7 @@ TEST(Hostile, HugeLineIsCutAndReadInMemoryIndependentOfItsLength) {
         input += "\ns";
         // The memory is taken once the whole line is read, with the program waiting for a key.
         const Outcome r = launch(program, {.input = std::move(input), .measure_at = "(s/n) ? : "});
-        EXPECT_EQ(r.out, start("A") + "s" + anagram(1, "A") + "\n") << sizes[i];
+        EXPECT_EQ(r.out, opening("A") + "s" + anagram(1, "A") + "\n") << sizes[i];
         EXPECT_EQ(r.err, "") << sizes[i];
         EXPECT_EQ(r.status, 0) << sizes[i];
         ASSERT_GT(r.peak_rss, 0u) << sizes[i];
@@ -74,8 +67,8 @@ TEST(Hostile, NulBytes) {
         std::string output;
     };
     const Case cases[] = {
-        {"in the line", "ab\0cd\nn"s, start("BA") + "n\n"},
-        {"first in the line, and as the answer", "\0abc\n\0"s, start("") + "\0\n"s},
+        {"in the line", "ab\0cd\nn"s, opening("BA") + "n\n"},
+        {"first in the line, and as the answer", "\0abc\n\0"s, opening("") + "\0\n"s},
         {"among the answers of a series", "a\0b\nsS\0s"s, one_letter_dialogue("sS\0s"s)},
     };
     for (const auto& c : cases) {

@@ -9,12 +9,15 @@
 #include <string>
 
 #include "tests/process.h"
+#include "tests/transcript.h"
 
 namespace sigillo {
 namespace {
 
+using testing::anagram;
 using testing::launch;
 using testing::Launch;
+using testing::opening;
 using testing::Outcome;
 using testing::Stdout;
 
@@ -36,9 +39,7 @@ std::string text(std::string_view lf) {
     return out;
 }
 
-const std::string ciao = text(
-    "\nFrase del sigillo ? : \nForma semplificata : DNMOAIC\n"
-    "\nVuoi vedere degli anagrammi (S/N) ? : ");
+const std::string ciao = text(opening("DNMOAIC"));
 
 Outcome run(std::string input) {
     return launch(program, {.input = std::move(input)});
@@ -53,13 +54,9 @@ TEST(Pipes, Transcripts) {
     const Case cases[] = {
         {"no", "ciao mondo\nn", ciao + text("n\n")},
         {"enter", "ciao mondo\n\n", ciao + text("\n\n")},
-        {"end of input at the phrase", "",
-         text("\nFrase del sigillo ? : \nForma semplificata : \n"
-              "\nVuoi vedere degli anagrammi (S/N) ? : \n")},
+        {"end of input at the phrase", "", text(opening("") + "\n")},
         {"end of input at the anagram question", "ciao mondo\n", ciao + text("\n")},
-        {"long line, then answers", std::string(5000, 'o') + "\nn",
-         text("\nFrase del sigillo ? : \nForma semplificata : O\n\nVuoi vedere degli anagrammi "
-              "(S/N) ? : n\n")},
+        {"long line, then answers", std::string(5000, 'o') + "\nn", text(opening("O") + "n\n")},
     };
     for (const auto& c : cases) {
         const Outcome r = run(c.input);
@@ -72,28 +69,24 @@ TEST(Pipes, Transcripts) {
 TEST(Pipes, SeriesOfAnagramsEndingAtEndOfInput) {
     const Outcome r = run("abc\nsss");
     EXPECT_EQ(r.status, 0);
-    std::string expected = text(
-        "\nFrase del sigillo ? : \nForma semplificata : CBA\n"
-        "\nVuoi vedere degli anagrammi (S/N) ? : s");
-    // The letters depend on the clock; each anagram is some arrangement of CBA.
-    std::string out = r.out;
-    for (const char* number : {"1", "2", "3"}) {
-        const std::string head = text(std::string("\n\nPossibilita' ") + number + "\n\n\t");
-        ASSERT_EQ(out.substr(expected.size(), head.size()), head) << out;
-        expected += head;
-        std::string letters = out.substr(expected.size(), 3);
+    std::string expected = text(opening("CBA") + "s");
+    // The letters depend on the clock: each anagram's are taken from the output after its header's
+    // tab, and must be some arrangement of CBA; the whole output is compared at the end.
+    for (const long long number : {1, 2, 3}) {
+        const std::size_t tab = r.out.find('\t', expected.size());
+        ASSERT_NE(tab, std::string::npos) << r.out;
+        const std::string letters = r.out.substr(tab + 1, 3);
         std::string sorted = letters;
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(sorted, "ABC");
-        expected += letters + text("\n\nAncora (s/n) ? : ") + (number[0] == '3' ? "" : "s");
+        expected += text(anagram(number, letters)) + (number == 3 ? "" : "s");
     }
-    EXPECT_EQ(out, expected + text("\n"));
+    EXPECT_EQ(r.out, expected + text("\n"));
 }
 
 TEST(Pipes, ClosedInputIsEndOfInput) {
     const Outcome r = launch(program, {.input = std::nullopt});
-    EXPECT_EQ(r.out, text("\nFrase del sigillo ? : \nForma semplificata : \n"
-                          "\nVuoi vedere degli anagrammi (S/N) ? : \n"));
+    EXPECT_EQ(r.out, text(opening("") + "\n"));
     EXPECT_EQ(r.status, 0);
 }
 
