@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "dialogue/texts.h"
+
 namespace sigillo {
 
 void StreamConsole::write(std::string_view text) {
@@ -24,13 +26,13 @@ void StreamConsole::flush() {
     drain({out_.data(), len});
 }
 
-int StreamConsole::run(int (*dialogue)(Console&), void (*complain)(std::string_view message)) {
+int StreamConsole::run(const std::function<int(Console&)>& program) {
     try {
-        const int status = dialogue(*this);
+        const int status = program(*this);
         flush();
         return status;
     } catch (const OutputError& error) {
-        if (!error.quiet) complain("sigillo: impossibile scrivere sullo standard output\n");
+        if (!error.quiet) complain(texts::output_failed);
         return 1;
     }
 }
@@ -49,7 +51,8 @@ std::optional<unsigned char> StreamConsole::peek(std::size_t most) {
     return static_cast<unsigned char>(in_[in_pos_]);
 }
 
-std::size_t StreamConsole::read_line(std::span<char> line) {
+std::size_t StreamConsole::read_line(std::string_view prompt, std::span<char> line) {
+    write(prompt);
     std::size_t kept = 0;
     bool open = true;  // false from a NUL on: the rest of the line is dropped
     // Whole runs of the buffer are scanned at a time, so even a very long line is cheap.

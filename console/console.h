@@ -1,9 +1,11 @@
 #pragma once
-// What the dialogue needs of the platform: text out, a line in, one key in, and the clock.
+// What the program needs of the platform: text out, a line in, one key in, the clock, and a
+// word on standard error.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -23,10 +25,10 @@ public:
     // Queues text for standard output. All of it is out before the next read that would wait.
     virtual void write(std::string_view text) = 0;
 
-    // Reads one line and returns how many bytes of it went into `line`: those before the line
-    // end, at most line.size(), and none from a NUL on. The rest of the line is read and
-    // dropped. At end of input with nothing read, returns 0.
-    virtual std::size_t read_line(std::span<char> line) = 0;
+    // Writes the prompt, then reads one line and returns how many bytes of it went into `line`:
+    // those before the line end, at most line.size(), and none from a NUL on. The rest of the
+    // line is read and dropped. At end of input with nothing read, returns 0.
+    virtual std::size_t read_line(std::string_view prompt, std::span<char> line) = 0;
 
     // Writes the question, then reads one key and echoes it. Returns the key's first byte, or
     // nothing at end of input (with nothing echoed).
@@ -34,26 +36,29 @@ public:
 
     // The calendar time in whole seconds.
     virtual std::int64_t now() = 0;
+
+    // Writes a message, whole lines, on standard error at once.
+    virtual void complain(std::string_view message) = 0;
 };
 
 // A console over a byte stream in and a byte stream out, with the buffering and the line rules
 // that every platform shares. Here a key is the next byte, echoed as it is; a terminal overrides
-// ask_key. Input is read in large blocks and output written in large blocks, except that output
-// is flushed before every read from the stream, because that read may wait for someone who must
-// first see the question.
+// ask_key, and may read the line itself. Input is read in large blocks and output written in large
+// blocks, except that output is flushed before every read from the stream, because that read may
+// wait for someone who must first see the question.
 class StreamConsole : public Console {
 public:
     void write(std::string_view text) final;
-    std::size_t read_line(std::span<char> line) final;
+    std::size_t read_line(std::string_view prompt, std::span<char> line) override;
     std::optional<unsigned char> ask_key(std::string_view question) override;
 
     // Writes out everything queued.
     void flush();
 
-    // Runs `dialogue` on this console and writes out what it left queued. Returns the exit
-    // status: the dialogue's own, or 1 when output failed, which is told through `complain`
+    // Runs `program` on this console and writes out what it left queued. Returns the exit
+    // status: the program's own, or 1 when output failed, which is told on standard error
     // unless the reader merely went away.
-    int run(int (*dialogue)(Console&), void (*complain)(std::string_view message));
+    int run(const std::function<int(Console&)>& program);
 
 protected:
     // Reads at most buf.size() bytes from the stream, waiting if none are at hand; 0 means end
@@ -68,6 +73,8 @@ protected:
     // Takes the byte that peek returned.
     void take() { ++in_pos_; }
     bool has_buffered() const { return in_pos_ < in_end_; }
+    // Makes this the end of input, as if the stream had ended: nothing more is read.
+    void end_input() { at_end_ = true; }
 
 private:
     static constexpr std::size_t buffer_size = 64 * 1024;

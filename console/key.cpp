@@ -43,6 +43,14 @@ bool key_takes(std::span<const unsigned char> key, unsigned char next) {
     return key.size() < utf8_length(key[0]) && is_continuation(next);
 }
 
+bool key_open(std::span<const unsigned char> key) {
+    // Asked of every byte, so that it can never disagree with key_takes.
+    for (unsigned next = 0; next < 256; ++next) {
+        if (key_takes(key, static_cast<unsigned char>(next))) return true;
+    }
+    return false;
+}
+
 std::string_view key_echo(std::span<const unsigned char> key) {
     const auto text = [&] {
         return std::string_view{reinterpret_cast<const char*>(key.data()), key.size()};

@@ -14,6 +14,10 @@ inline constexpr std::size_t key_max = 32;
 // Whether `next` belongs to the key whose bytes so far are `key` (never empty).
 bool key_takes(std::span<const unsigned char> key, unsigned char next);
 
+// Whether some byte could still belong to `key`: after Escape, inside an escape sequence or an
+// unfinished UTF-8 letter. Only then is it worth waiting for more of it.
+bool key_open(std::span<const unsigned char> key);
+
 // What is echoed for a whole key: printable ASCII and whole UTF-8 letters as typed, Enter as a
 // line end, and nothing for escape sequences and other control bytes, which could move the
 // cursor or change the terminal. The text points into `key`.

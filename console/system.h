@@ -5,9 +5,9 @@
 
 namespace sigillo {
 
-// Runs `dialogue` on the process's own console, writes out what it left queued, and returns
-// the exit status: the dialogue's own, or 1 when standard output failed. A failed write is told
+// Runs `program` on the process's own console, writes out what it left queued, and returns
+// the exit status: the program's own, or 1 when standard output failed. A failed write is told
 // by one line on standard error; a reader that went away is not told at all.
-int run_on_system_console(int (*dialogue)(Console&));
+int run_on_system_console(const std::function<int(Console&)>& program);
 
 }  // namespace sigillo

@@ -13,7 +13,8 @@ namespace sigillo {
 namespace {
 
 constexpr int fd = STDIN_FILENO;
-constexpr std::array handled = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP};
+// SIGPIPE too: a reader of standard output that goes away must not leave the terminal switched.
+constexpr std::array handled = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGTSTP};
 
 // The settings found, and what was installed before our handlers. They are written only while
 // every handled signal is blocked, so a handler never sees them half-written.

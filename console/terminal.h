@@ -5,10 +5,10 @@
 namespace sigillo {
 
 // In one-key mode a read returns as soon as one byte is there, and the terminal echoes nothing;
-// signals from the keyboard stay on. While it lasts, SIGINT, SIGQUIT, SIGTERM and SIGHUP first
-// put the terminal back and then end the program by their default action. SIGTSTP puts it back
-// while the program is stopped, and on resuming switches again on top of whatever settings the
-// user made meanwhile. A signal the program found ignored stays ignored.
+// signals from the keyboard stay on. While it lasts, SIGINT, SIGQUIT, SIGTERM, SIGHUP and
+// SIGPIPE first put the terminal back and then end the program by their default action.
+// SIGTSTP puts it back while the program is stopped, and on resuming switches again on top of
+// whatever settings the user made meanwhile. A signal the program found ignored stays ignored.
 class KeyMode {
 public:
     KeyMode();

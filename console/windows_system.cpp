@@ -61,6 +61,9 @@ public:
 
     std::optional<unsigned char> ask_key(std::string_view question) override;
     std::int64_t now() override { return static_cast<std::int64_t>(std::time(nullptr)); }
+    void complain(std::string_view message) override {
+        std::fwrite(message.data(), 1, message.size(), stderr);
+    }
 
 protected:
     std::size_t fill(std::span<char> buf) override {
@@ -104,15 +107,11 @@ std::optional<unsigned char> WindowsConsole::ask_key(std::string_view question) 
     return key;
 }
 
-void to_stderr(std::string_view message) {
-    std::fwrite(message.data(), 1, message.size(), stderr);
-}
-
 }  // namespace
 
-int run_on_system_console(int (*dialogue)(Console&)) {
+int run_on_system_console(const std::function<int(Console&)>& program) {
     WindowsConsole con;
-    return con.run(dialogue, to_stderr);
+    return con.run(program);
 }
 
 }  // namespace sigillo

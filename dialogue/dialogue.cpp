@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <new>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "dialogue/anagram.h"
@@ -47,9 +49,10 @@ std::string_view header(std::int64_t possibility, std::span<char> buf) {
     return {buf.data(), static_cast<std::size_t>(p - buf.data())};
 }
 
-int show_anagrams(Console& con, std::pmr::memory_resource& heap, std::string_view word) {
+int show_anagrams(Console& con, std::pmr::memory_resource& heap, std::string_view word,
+                  std::optional<std::int16_t> seed) {
     Rnd rnd;
-    rnd.rnd_seed(seed_from_clock(con.now()));
+    rnd.rnd_seed(seed ? *seed : seed_from_clock(con.now()));
 
     // The anagram's positions, and room for the pool of positions not yet drawn; the draw keeps
     // the pool in vector registers instead, but a heap that cannot give this room still ends the
@@ -85,18 +88,44 @@ int show_anagrams(Console& con, std::pmr::memory_resource& heap, std::string_vie
 
 }  // namespace
 
-int run_dialogue(Console& con, std::pmr::memory_resource& heap) {
-    con.write(texts::phrase_prompt);
-    // The phrase keeps 255 characters; the rest of a longer line is dropped.
-    std::array<char, 255> phrase;
-    const std::size_t len = con.read_line(phrase);
-    const Form simplified = simplify_phrase({phrase.data(), len});
+int run_program(Console& con, std::pmr::memory_resource& heap, std::span<const char* const> args) {
+    const auto parsed = parse_options(args);
+    if (const auto* error = std::get_if<UsageError>(&parsed)) {
+        std::string message(texts::usage_before);
+        message.append(error->fault).append(texts::usage_between).append(error->argument);
+        message.append(texts::usage_after).append(texts::usage_hint);
+        con.complain(message);
+        return 2;
+    }
+    const Options& options = std::get<Options>(parsed);
+    switch (options.action) {
+        case Options::Action::help:
+            con.write(texts::help);
+            return 0;
+        case Options::Action::version:
+            con.write(texts::version);
+            return 0;
+        case Options::Action::dialogue:
+            break;
+    }
+    return run_dialogue(con, heap, options);
+}
+
+int run_dialogue(Console& con, std::pmr::memory_resource& heap, const Options& options) {
+    Phrase phrase;
+    if (options.phrase) {
+        phrase = *options.phrase;
+    } else {
+        // The rest of a longer line is dropped.
+        phrase.size = con.read_line(texts::phrase_prompt, phrase.bytes);
+    }
+    const Form simplified = simplify_phrase(phrase.view());
 
     con.write(texts::form_before);
     con.write(simplified.view());
     con.write(texts::form_after);
     if (is_yes(con.ask_key(texts::anagram_question))) {
-        return show_anagrams(con, heap, simplified.view());
+        return show_anagrams(con, heap, simplified.view(), options.seed);
     }
     con.write(texts::farewell);
     return 0;

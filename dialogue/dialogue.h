@@ -1,14 +1,23 @@
 #pragma once
-// The whole dialogue, from the phrase prompt to the last line end.
+// The program: its command line, then the whole dialogue, from the phrase prompt to the last
+// line end.
 
 #include <memory_resource>
+#include <span>
 
 #include "console/console.h"
+#include "dialogue/options.h"
 
 namespace sigillo {
 
+// Reads the arguments after the program's name and runs what they ask for: the dialogue, or
+// the help or the version on standard output. Returns the exit status, which is 2 for a usage
+// error, told on standard error with nothing written on standard output.
+int run_program(Console& con, std::pmr::memory_resource& heap, std::span<const char* const> args);
+
 // Runs the dialogue once and returns the exit status: 0, or 1 when `heap` refused one of the
-// two arrays of the anagram series. The clock is read once, when the series begins.
-int run_dialogue(Console& con, std::pmr::memory_resource& heap);
+// two arrays of the anagram series. The clock is read once, when the series begins, unless the
+// options give the seed.
+int run_dialogue(Console& con, std::pmr::memory_resource& heap, const Options& options = {});
 
 }  // namespace sigillo

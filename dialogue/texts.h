@@ -1,5 +1,6 @@
 #pragma once
-// Every text the dialogue writes, byte for byte. A formatted text is split around its value.
+// Every text the program writes, byte for byte. A formatted text is split around its value.
+// They are plain ASCII, whatever the code page of the console, so an accent is an apostrophe.
 
 #include <string_view>
 
@@ -25,5 +26,54 @@ inline constexpr std::string_view temparr_refused =
 
 // Written after a no, right after the echoed key.
 inline constexpr std::string_view farewell = "\n";
+
+// On standard error, when standard output cannot be written.
+inline constexpr std::string_view output_failed =
+    "sigillo: impossibile scrivere sullo standard output\n";
+
+// A usage error, on standard error: "sigillo: <fault>: '<argument>'\n", then the hint.
+inline constexpr std::string_view usage_before = "sigillo: ";
+inline constexpr std::string_view usage_between = ": '";
+inline constexpr std::string_view usage_after = "'\n";
+inline constexpr std::string_view usage_hint =
+    "Provare 'sigillo --help' per ulteriori informazioni.\n";
+
+inline constexpr std::string_view unknown_option = "opzione sconosciuta";
+inline constexpr std::string_view missing_value = "l'opzione richiede un valore";
+inline constexpr std::string_view unwanted_value = "l'opzione non accetta valori";
+inline constexpr std::string_view bad_seed = "il seme deve essere un intero da -32768 a 32767";
+
+inline constexpr std::string_view help =
+    "Uso: sigillo [OPZIONE]... [FRASE...]\n"
+    "Riduce la FRASE di un sigillo alla sua forma semplificata: le lettere e le cifre\n"
+    "distinte della frase, in maiuscolo, ciascuna presa dove compare la prima volta,\n"
+    "poi in ordine inverso. A richiesta ne mostra anagrammi casuali, uno alla volta.\n"
+    "\n"
+    "Le parole della FRASE sono unite da uno spazio, e se ne tengono i primi 255\n"
+    "caratteri; senza FRASE, il programma la chiede. Dopo '--' nessun argomento e'\n"
+    "un'opzione, cosi' la frase puo' cominciare con un trattino.\n"
+    "\n"
+    "  -s, --seed=N     genera gli anagrammi dal seme N, un intero da -32768 a 32767,\n"
+    "                     invece che dall'orologio: uno stesso seme da' sempre gli\n"
+    "                     stessi anagrammi\n"
+    "  -h, --help       mostra questo aiuto ed esce\n"
+    "  -V, --version    mostra la versione e la licenza ed esce\n"
+    "\n"
+    "Al terminale la frase si corregge con le frecce, Home, Fine, Backspace, Canc,\n"
+    "Ctrl-A, Ctrl-E, Ctrl-U, Ctrl-K e Ctrl-W; ogni risposta e' un solo tasto:\n"
+    "s o S per si', qualsiasi altro tasto per no.\n"
+    "\n"
+    "Stato d'uscita: 0 se tutto va bene, 1 se manca la memoria per gli anagrammi o\n"
+    "non si puo' scrivere lo standard output, 2 per un errore nella riga di comando.\n";
+
+// SIGILLO_VERSION is the project's version, which the build defines.
+inline constexpr std::string_view version =
+    "sigillo " SIGILLO_VERSION
+    "\n"
+    "Copyright (c) 2026 gli sviluppatori di sigillo\n"
+    "Licenza MIT: chiunque puo' usare, copiare, modificare, unire, pubblicare,\n"
+    "distribuire, concedere in sublicenza e vendere copie del programma, purche'\n"
+    "conservi in ogni copia l'avviso di copyright e questa licenza.\n"
+    "Il programma e' fornito \"cosi' com'e'\", senza garanzia di alcun tipo.\n";
 
 }  // namespace sigillo::texts

@@ -38,9 +38,10 @@ TEST(StreamConsole, LineRules) {
         for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{1} << 20}) {
             ScriptedConsole con(c.input, 1, chunk);
             std::array<char, 255> line;
-            const std::size_t len = con.read_line(line);
+            const std::size_t len = con.read_line("> ", line);
             EXPECT_EQ(std::string(line.data(), len), c.phrase) << c.name << ", chunk " << chunk;
             EXPECT_EQ(con.ask_key(""), c.key) << c.name << ", chunk " << chunk;
+            EXPECT_TRUE(con.output().starts_with("> ")) << c.name << ", chunk " << chunk;
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/scripted_console.h"
 #include "tests/transcript.h"
@@ -13,9 +14,11 @@ namespace sigillo {
 namespace {
 
 using testing::anagram;
+using testing::form_and_question;
 using testing::opening;
 using testing::RationedHeap;
 using testing::ScriptedConsole;
+using testing::usage_error;
 
 struct Outcome {
     std::string output;
@@ -137,6 +140,60 @@ TEST(Dialogue, InputAtHandGivesOutputInLargeBlocks) {
     run_dialogue(con, *std::pmr::new_delete_resource());
     const std::size_t size = con.output().size();
     EXPECT_LE(con.drains(), size / (64 * 1024) + 2) << size;
+}
+
+struct ProgramOutcome {
+    std::string output;
+    std::string errors;
+    int status;
+    bool read_input;
+};
+
+ProgramOutcome run_program_with(const std::vector<const char*>& args, const std::string& input,
+                                std::int64_t clock = 2) {
+    ScriptedConsole con(input, clock);
+    const int status = run_program(con, *std::pmr::new_delete_resource(), args);
+    return {con.output(), con.errors(), status, !con.output_sizes_at_reads().empty()};
+}
+
+TEST(Program, WithoutArgumentsIsTheDialogue) {
+    const ProgramOutcome r = run_program_with({}, "ciao mondo\nn");
+    EXPECT_EQ(r.output, opening("DNMOAIC") + "n\n");
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(Program, PhraseInWordsAndSeed) {
+    // With the clock at 2 the seed would be 2; the option's seed 1 gives the known series.
+    const ProgramOutcome r = run_program_with({"--seed", "1", "ciao", "mondo"}, "sssn");
+    EXPECT_EQ(r.output, form_and_question("DNMOAIC") + "s" + anagram(1, "AIDOMNC") + "s" +
+                            anagram(2, "NMOIDCA") + "s" + anagram(3, "NIMCAOD") + "n\n");
+    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(run_program_with({"-s1"}, "abc\nsn").output,
+              opening("CBA") + "s" + anagram(1, "ABC") + "n\n");
+}
+
+TEST(Program, HelpAndVersionAskNothing) {
+    const ProgramOutcome help = run_program_with({"--help"}, "ciao\ns");
+    EXPECT_TRUE(help.output.starts_with("Uso: sigillo [OPZIONE]... [FRASE...]\n")) << help.output;
+    EXPECT_NE(help.output.find("--seed=N"), std::string::npos);
+    EXPECT_TRUE(help.output.ends_with("\n"));
+    const ProgramOutcome version = run_program_with({"-V"}, "ciao\ns");
+    EXPECT_TRUE(version.output.starts_with("sigillo " SIGILLO_VERSION "\n")) << version.output;
+    EXPECT_NE(version.output.find("MIT"), std::string::npos);
+    for (const auto& r : {help, version}) {
+        EXPECT_EQ(r.errors, "");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_FALSE(r.read_input);
+    }
+}
+
+TEST(Program, UsageErrorIsToldOnStandardErrorWithStatusTwo) {
+    const ProgramOutcome r = run_program_with({"ciao", "--bogus"}, "ciao\ns");
+    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(r.errors, usage_error("opzione sconosciuta", "--bogus"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_FALSE(r.read_input);
 }
 
 }  // namespace

@@ -47,6 +47,17 @@ TEST(Key, BytesMakeKeys) {
     for (const auto& c : cases) EXPECT_EQ(keys(c.typed), c.keys) << c.typed;
 }
 
+TEST(Key, OpenOnlyWhileItCanGoOn) {
+    for (const std::string open : {"\x1b", "\x1b[", "\x1b[1;5", "\x1bO", "\x1b[[", "\x1b\x1b",
+                                   "\xc3", "\xe2\x82", "\xf0\x9f\x98"}) {
+        EXPECT_TRUE(key_open(std::vector<unsigned char>(open.begin(), open.end()))) << open;
+    }
+    for (const std::string closed : {"s", "\r", "\x04", "\x1b[A", "\x1b[15~", "\x1bOP", "\x1b[[A",
+                                     "\x1bs", "\xc3\xa8", "\xa8", "\xff"}) {
+        EXPECT_FALSE(key_open(std::vector<unsigned char>(closed.begin(), closed.end()))) << closed;
+    }
+}
+
 TEST(Key, EndlessSequenceIsCut) {
     const std::string endless = "\x1b[" + std::string(100, '1');
     EXPECT_EQ(keys(endless).front().size(), key_max);

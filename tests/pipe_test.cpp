@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/process.h"
 #include "tests/transcript.h"
@@ -15,11 +16,13 @@ namespace sigillo {
 namespace {
 
 using testing::anagram;
+using testing::form_and_question;
 using testing::launch;
 using testing::Launch;
 using testing::opening;
 using testing::Outcome;
 using testing::Stdout;
+using testing::usage_error;
 
 std::string from_environment(const char* name, const char* otherwise) {
     const char* value = std::getenv(name);
@@ -31,12 +34,7 @@ const bool crlf = from_environment("SIGILLO_LINE_END", "lf") == "crlf";
 
 // The text as the program writes it, with its platform's line ends.
 std::string text(std::string_view lf) {
-    std::string out;
-    for (const char c : lf) {
-        if (c == '\n' && crlf) out += '\r';
-        out += c;
-    }
-    return out;
+    return crlf ? testing::with_crlf(lf) : std::string(lf);
 }
 
 const std::string ciao = text(opening("DNMOAIC"));
@@ -103,6 +101,50 @@ TEST(Pipes, ReaderGoingAwayEndsTheProgramQuietly) {
         program, {.input = "ciao mondo\n" + std::string(1 << 20, 's'), .read_at_most = 1000});
     EXPECT_TRUE(r.signal == SIGPIPE || r.status == 1) << r.status << " " << r.signal;
     EXPECT_EQ(r.err, "");
+}
+
+TEST(Pipes, CommandLine) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string input;
+        std::string out;  // what standard output begins with; empty: all of it
+        std::string err;
+        int status;
+    };
+    const std::string series = form_and_question("DNMOAIC") + "s" + anagram(1, "AIDOMNC") + "s" +
+                               anagram(2, "NMOIDCA") + "s" + anagram(3, "NIMCAOD") + "n\n";
+    const Case cases[] = {
+        {"help", {"--help"}, "ciao\nn", "Uso: sigillo [OPZIONE]... [FRASE...]\n", "", 0},
+        {"version", {"-V"}, "ciao\nn", "sigillo " SIGILLO_VERSION "\n", "", 0},
+        {"unknown option",
+         {"ciao", "--bogus"},
+         "ciao\nn",
+         "",
+         usage_error("opzione sconosciuta", "--bogus"),
+         2},
+        {"seed without its value",
+         {"-s"},
+         "ciao\nn",
+         "",
+         usage_error("l'opzione richiede un valore", "-s"),
+         2},
+        {"seed out of range",
+         {"--seed=40000"},
+         "ciao\nn",
+         "",
+         usage_error("il seme deve essere un intero da -32768 a 32767", "40000"),
+         2},
+        {"seed and phrase in words", {"-s", "1", "ciao", "mondo"}, "sssn", series, "", 0},
+        {"phrase with a dash", {"--", "-ciao"}, "n", form_and_question("OAIC") + "n\n", "", 0},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = launch(program, {.input = c.input, .args = c.args});
+        EXPECT_TRUE(c.out.empty() ? r.out.empty() : r.out.starts_with(text(c.out)))
+            << c.name << ": " << r.out;
+        EXPECT_EQ(r.err, text(c.err)) << c.name;
+        EXPECT_EQ(r.status, c.status) << c.name;
+    }
 }
 
 }  // namespace

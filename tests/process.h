@@ -5,13 +5,15 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sigillo::testing {
 
 enum class Stdout { pipe, closed, full };
 
 struct Launch {
-    std::optional<std::string> input;  // nothing: standard input is closed
+    std::optional<std::string> input;    // nothing: standard input is closed
+    std::vector<std::string> args = {};  // after the program's name
     Stdout out = Stdout::pipe;
     // The pipe on standard output is closed after this many bytes, as by a reader that quits.
     std::size_t read_at_most = std::numeric_limits<std::size_t>::max();

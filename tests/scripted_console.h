@@ -1,5 +1,5 @@
 #pragma once
-// A console for tests: input from a script, output into a string, and a fixed clock.
+// A console for tests: input from a script, output and errors into strings, and a fixed clock.
 
 #include <algorithm>
 #include <cstring>
@@ -21,11 +21,14 @@ public:
         : input_(std::move(input)), clock_(clock), chunk_(chunk) {}
 
     std::int64_t now() override { return clock_; }
+    void complain(std::string_view message) override { errors_.append(message); }
 
     const std::string& output() {
         flush();
         return output_;
     }
+    // What went to standard error.
+    const std::string& errors() const { return errors_; }
     // How many writes the output took.
     std::size_t drains() const { return drains_; }
     // How much output had been written out each time the script was read.
@@ -50,6 +53,7 @@ private:
     std::int64_t clock_;
     std::size_t chunk_;
     std::string output_;
+    std::string errors_;
     std::size_t drains_ = 0;
     std::vector<std::size_t> at_reads_;
 };

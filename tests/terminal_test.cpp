@@ -1,5 +1,6 @@
 // The real program at a pseudo-terminal: one key at a time, and the terminal always left as it
-// was found. Every step waits for the text the program writes, never for a fixed time.
+// was found, whatever ends or stops the program. Every step waits for the text the program
+// writes, never for a fixed time.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -57,6 +58,13 @@ TEST(Terminal, KeysTypedAheadAreEachTaken) {
     EXPECT_EQ(pty.output().find("Possibilita' 3"), std::string::npos) << pty.output();
 }
 
+// Brings the program to the phrase prompt, with part of a phrase typed.
+void to_phrase_typed(Pty& pty) {
+    ASSERT_TRUE(pty.wait_for("Frase del sigillo ? : "));
+    pty.send("ciao mo");
+    ASSERT_TRUE(pty.wait_for("ciao mo"));
+}
+
 TEST(Terminal, SignalsEndTheProgramWithTheTerminalPutBack) {
     struct Case {
         const char* typed;  // nothing: the signal is sent with kill
@@ -65,18 +73,36 @@ TEST(Terminal, SignalsEndTheProgramWithTheTerminalPutBack) {
     const Case cases[] = {
         {"\x03", SIGINT}, {"\x1c", SIGQUIT}, {nullptr, SIGTERM}, {nullptr, SIGHUP}};
     for (const auto& c : cases) {
-        Pty pty({program});
-        const termios before = pty.settings();
-        to_first_question(pty);
-        if (c.typed) {
-            pty.send(c.typed);
-        } else {
-            kill(pty.pid(), c.sig);
+        for (const auto to : {to_phrase_typed, to_first_question}) {
+            const char* where = to == to_phrase_typed ? "at the phrase" : "at the question";
+            Pty pty({program});
+            const termios before = pty.settings();
+            to(pty);
+            if (c.typed) {
+                pty.send(c.typed);
+            } else {
+                kill(pty.pid(), c.sig);
+            }
+            const int status = pty.wait_exit();
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig)
+                << c.sig << " " << where << ": " << status;
+            EXPECT_TRUE(same_settings(pty.settings(), before)) << c.sig << " " << where;
         }
-        const int status = pty.wait_exit();
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << c.sig << ": " << status;
-        EXPECT_TRUE(same_settings(pty.settings(), before)) << c.sig;
     }
+}
+
+// The program writes the question to a pipe whose reader has gone, while it waits for a key at
+// the terminal: SIGPIPE ends it, and the terminal is as it was.
+TEST(Terminal, ReaderGoingAwayLeavesTheTerminalAsItWas) {
+    // The reader takes one byte of the prompt; once it has gone, nothing holds the pipe open.
+    const std::string script = "\"$0\" | { head -c1 >/dev/null; exec 0<&-; echo GO''NE; }";
+    Pty pty({"/bin/sh", "-c", script, program});
+    const termios before = pty.settings();
+    ASSERT_TRUE(pty.wait_for("GONE"));
+    pty.send("ciao mondo\r");
+    const int status = pty.wait_exit();
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_TRUE(same_settings(pty.settings(), before));
 }
 
 TEST(Terminal, KeyOfSeveralBytesIsOneKeyAndLeavesNothingBehind) {
@@ -84,71 +110,99 @@ TEST(Terminal, KeyOfSeveralBytesIsOneKeyAndLeavesNothingBehind) {
         const char* name;
         std::string key;
         std::string echo;
+        // The byte the shell reads next is typed together with the key; otherwise it is typed
+        // once the program has ended.
+        bool together;
     };
     const Case cases[] = {
-        {"arrow", "\x1b[A", ""},
-        {"ctrl+arrow", "\x1b[1;5C", ""},
-        {"F1", "\x1bOP", ""},
-        {"F5", "\x1b[15~", ""},
-        {"F1 of the Linux console", "\x1b[[A", ""},
-        {"Alt+s", "\x1bs", ""},
-        {"Escape", "\x1b", ""},
-        {"UTF-8 letter", "\xc3\xa8", "\xc3\xa8"},
-        {"Ctrl-D", "\x04", ""},
-        {"Enter", "\r", "\r\n"},
+        {"arrow", "\x1b[A", "", true},
+        {"ctrl+arrow", "\x1b[1;5C", "", true},
+        {"F1", "\x1bOP", "", true},
+        {"F5", "\x1b[15~", "", true},
+        {"F1 of the Linux console", "\x1b[[A", "", true},
+        {"Alt+s", "\x1bs", "", true},
+        {"Escape", "\x1b", "", false},
+        {"UTF-8 letter", "\xc3\xa8", "\xc3\xa8", true},
+        {"Ctrl-D", "\x04", "", true},
+        {"Enter", "\r", "\r\n", true},
+        {"a plain key", "n", "n", true},
     };
     for (const auto& c : cases) {
-        // After the program, whatever it left unread at the terminal shows between the marks.
+        // After the program, the first byte left at the terminal shows between the marks.
         const std::string script =
-            "\"$0\"; printf '<'; stty -icanon min 0 time 5; cat -v; printf '>'";
+            "\"$0\"; stty -icanon -echo min 1 time 0; printf '<'; head -c1; printf '>'";
         Pty pty({"/bin/sh", "-c", script, program});
         to_first_question(pty);
-        pty.send(c.key);
+        pty.send(c.together ? c.key + "#" : c.key);
+        ASSERT_TRUE(pty.wait_for("<")) << c.name << ": " << pty.output();
+        // A byte the program took from the terminal shows as this one instead.
+        pty.send("%");
         const int status = pty.wait_exit();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name;
-        const std::string expected = std::string(first_question) + c.echo + "\r\n<>";
+        const std::string expected =
+            std::string(first_question) + c.echo + "\r\n<" + (c.together ? "#" : "%") + ">";
         EXPECT_TRUE(pty.output().ends_with(expected)) << c.name << ": " << pty.output();
     }
 }
 
 // A stop signal from the keyboard needs a shell with job control to take the terminal back.
+// The program is stopped while the phrase is typed and while it waits for a key; after `fg` it
+// draws again what it was asking, with the phrase typed so far, and goes on from there.
 TEST(Terminal, StopAndResumeUnderAJobControlShell) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("sigillo-pty-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string d = dir.string();
-    Pty pty({"/bin/bash", "--norc", "--noprofile", "-i"});
-    const auto command = [&](const std::string& line) {
-        pty.send(line + "\r");
-        ASSERT_TRUE(pty.wait_for("PRONTO> ")) << pty.output();
+    struct Case {
+        const char* name;
+        void (*to)(Pty&);
+        std::string redrawn;  // what is drawn again after fg
+        std::string rest;     // what is typed then to reach the anagram question
     };
-    // The quotes keep the typed line from matching what is waited for.
-    command("PS1='PRO''NTO> '");
-    pty.send("stty -g > " + d + "/before; " + program + "\r");
-    to_first_question(pty);
-    pty.send("\x1a");
-    ASSERT_TRUE(pty.wait_for("Stopped"));
-    ASSERT_TRUE(pty.wait_for("PRONTO> "));
-    pty.send("stty -g > " + d + "/stopped; stty erase ^H; stty -g > " + d + "/changed; fg\r");
-    // The question is asked again, and one key without Enter answers it.
-    ASSERT_TRUE(pty.wait_for(first_question)) << pty.output();
-    pty.send("n");
-    ASSERT_TRUE(pty.wait_for("PRONTO> ")) << pty.output();
-    command("echo \"rc=$?\" > " + d + "/rc; stty -g > " + d + "/after");
-    pty.send("exit\r");
-    pty.wait_exit();
+    const Case cases[] = {
+        {"at the phrase", to_phrase_typed, "Frase del sigillo ? : ciao mo", "ndo\r"},
+        {"at the question", to_first_question, std::string(first_question), ""},
+    };
+    for (const auto& c : cases) {
+        const auto dir =
+            std::filesystem::temp_directory_path() / ("sigillo-pty-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        const std::string d = dir.string();
+        Pty pty({"/bin/bash", "--norc", "--noprofile", "-i"});
+        const auto command = [&](const std::string& line) {
+            pty.send(line + "\r");
+            ASSERT_TRUE(pty.wait_for("PRONTO> ")) << pty.output();
+        };
+        // The quotes keep the typed line from matching what is waited for.
+        command("PS1='PRO''NTO> '");
+        pty.send("stty -g > " + d + "/before; " + program + "\r");
+        c.to(pty);
+        pty.send("\x1a");
+        ASSERT_TRUE(pty.wait_for("Stopped")) << c.name;
+        ASSERT_TRUE(pty.wait_for("PRONTO> ")) << c.name;
+        pty.send("stty -g > " + d + "/stopped; stty erase ^H; stty -g > " + d + "/changed; fg\r");
+        ASSERT_TRUE(pty.wait_for(c.redrawn)) << c.name << ": " << pty.output();
+        if (!c.rest.empty()) {
+            pty.send(c.rest);
+            ASSERT_TRUE(pty.wait_for(first_question)) << c.name << ": " << pty.output();
+        }
+        // The phrase typed before the stop is still there.
+        EXPECT_NE(pty.output().find("Forma semplificata : DNMOAIC"), std::string::npos) << c.name;
+        // One key without Enter answers the question.
+        pty.send("n");
+        ASSERT_TRUE(pty.wait_for("PRONTO> ")) << c.name << ": " << pty.output();
+        command("echo \"rc=$?\" > " + d + "/rc; stty -g > " + d + "/after");
+        pty.send("exit\r");
+        pty.wait_exit();
 
-    const auto read = [&](const char* name) {
-        std::ifstream in(dir / name);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    };
-    EXPECT_EQ(read("rc"), "rc=0\n");
-    EXPECT_EQ(read("stopped"), read("before"));
-    EXPECT_NE(read("changed"), read("before"));
-    EXPECT_EQ(read("after"), read("changed"));
-    std::filesystem::remove_all(dir);
+        const auto read = [&](const char* name) {
+            std::ifstream in(dir / name);
+            std::stringstream text;
+            text << in.rdbuf();
+            return text.str();
+        };
+        EXPECT_EQ(read("rc"), "rc=0\n") << c.name;
+        EXPECT_EQ(read("stopped"), read("before")) << c.name;
+        EXPECT_NE(read("changed"), read("before")) << c.name;
+        EXPECT_EQ(read("after"), read("changed")) << c.name;
+        std::filesystem::remove_all(dir);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+// The command line, read the GNU way: short options that may be grouped (-hV, -s5), long ones
+// that may be shortened while they stay unambiguous (--se 5, --seed=5), "--" to end the
+// options, and the other words, wherever they stand, making the phrase.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace sigillo {
+
+// The phrase of a sigil: at most 255 bytes, whether typed or given on the command line.
+struct Phrase {
+    static constexpr std::size_t capacity = 255;
+    std::array<char, capacity> bytes{};
+    std::size_t size = 0;
+
+    std::string_view view() const { return {bytes.data(), size}; }
+    // Adds text at the end, cut where the phrase is full.
+    void append(std::string_view text);
+};
+
+struct Options {
+    enum class Action { dialogue, help, version };
+    Action action = Action::dialogue;
+    // Seeds the random source instead of the clock.
+    std::optional<std::int16_t> seed;
+    // The words after the options, joined by single spaces; when given, nothing is asked for it.
+    std::optional<Phrase> phrase;
+};
+
+// A command line that cannot be followed: what is wrong, and the argument it is wrong with.
+struct UsageError {
+    std::string_view fault;
+    std::string argument;
+};
+
+// Reads the arguments after the program's name. The first of --help, --version and a fault
+// decides, as the options are read in order.
+std::variant<Options, UsageError> parse_options(std::span<const char* const> args);
+
+}  // namespace sigillo

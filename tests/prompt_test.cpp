@@ -1,0 +1,90 @@
+// The phrase typed at a pseudo-terminal, into the program's line editor: what the screen shows,
+// what the editing keys make of the phrase, and pasted text.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <string>
+
+#include "tests/pty.h"
+#include "tests/transcript.h"
+
+namespace sigillo {
+namespace {
+
+using testing::anagram;
+using testing::form_and_question;
+using testing::opening;
+using testing::Pty;
+using testing::with_crlf;
+
+const std::string program = SIGILLO_PROGRAM;
+constexpr std::string_view prompt = "Frase del sigillo ? : ";
+
+// Types `typed` at the phrase prompt at once, as a paste would, and returns everything the
+// terminal showed once the program ended.
+std::string session(const std::string& typed, std::vector<std::string> argv = {program}) {
+    Pty pty(argv);
+    EXPECT_TRUE(pty.wait_for(prompt));
+    pty.send(typed);
+    const int status = pty.wait_exit();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << ": " << pty.output();
+    return pty.output();
+}
+
+TEST(Prompt, PhraseTypedWithoutEditingShowsAsInLineMode) {
+    const std::string expected =
+        "\n" + std::string(prompt) + "ciao mondo\n" + form_and_question("DNMOAIC") + "n\n";
+    EXPECT_EQ(session("ciao mondo\rn"), with_crlf(expected));
+}
+
+TEST(Prompt, EditingKeysMakeThePhrase) {
+    struct Case {
+        const char* name;
+        std::string typed;
+    };
+    // Each gives the phrase luna, whose form is ANUL; a key that reached the phrase as its
+    // bytes would add letters.
+    const Case cases[] = {
+        {"left, then Enter", "luna\x1b[D\r"},
+        {"backspace",
+         "lunx\x7f"
+         "a\r"},
+        {"home", "una\x1b[Hl\r"},
+        {"Ctrl-A", "una\x01l\r"},
+        {"home and end", "lu\x1b[H\x1b[Fna\r"},
+        {"Ctrl-U", "xyz\x15luna\r"},
+        {"Ctrl-W", "luna xyz\x17\r"},
+        {"F5", "lu\x1b[15~na\r"},
+        {"up", "lu\x1b[Ana\r"},
+        {"left, delete", "lunax\x1b[D\x1b[3~\r"},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = session(c.typed + "n");
+        EXPECT_NE(shown.find("Forma semplificata : ANUL\r\n"), std::string::npos)
+            << c.name << ": " << shown;
+    }
+}
+
+TEST(Prompt, PastedPhraseWithItsAnswers) {
+    // Nothing typed after Enter is echoed before it is taken as an answer.
+    const std::string expected = "\n" + std::string(prompt) + "ciao mondo\n" +
+                                 form_and_question("DNMOAIC") + "s" + anagram(1, "AIDOMNC") + "s" +
+                                 anagram(2, "NMOIDCA") + "n\n";
+    EXPECT_EQ(session("ciao mondo\rssn", {program, "--seed", "1"}), with_crlf(expected));
+}
+
+TEST(Prompt, TypingPast255BytesIsRefusedWithTheBell) {
+    // One bell for the paste, which its last byte cut short.
+    const std::string shown = session(std::string(255, 'a') + "bcd\rn");
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\a'), 1) << shown;
+    EXPECT_NE(shown.find("Forma semplificata : A\r\n"), std::string::npos) << shown;
+}
+
+TEST(Prompt, CtrlDOnAnEmptyLineIsTheEndOfInput) {
+    EXPECT_EQ(session("\x04"), with_crlf(opening("") + "\n"));
+}
+
+}  // namespace
+}  // namespace sigillo
