@@ -31,6 +31,8 @@ the phrase, upper-cased, each taken once where it first appears, then written
 in reverse order. On request it then shows random anagrams of that form, one
 at a time, until you say no.
 
-The dialogue is in Italian; the manual page comes in English and Italian.]=])
+The dialogue is in Italian; the manual page comes in English and Italian.
+sigillo is free software under the MIT licence.]=])
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 
 include(CPack)
