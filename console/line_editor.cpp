@@ -111,7 +111,8 @@ std::size_t width(std::string_view text, std::size_t from, std::size_t to) {
     std::size_t columns = 0;
     while (from < to) {
         const char32_t c = code_point(text, from, from);
-        columns += in(c, zero_width) ? 0 : in(c, double_width) ? 2 : 1;
+        // Below U+0300 every character takes one column.
+        columns += c < 0x300 ? 1 : in(c, zero_width) ? 0 : in(c, double_width) ? 2 : 1;
     }
     return columns;
 }
@@ -218,11 +219,23 @@ void LineEditor::refresh(std::size_t columns) {
     // The last column stays free, so that the cursor never stands past the edge, where
     // terminals differ on what the next character does.
     const std::size_t room = columns > prompt_width_ + 1 ? columns - prompt_width_ - 1 : 1;
-    std::size_t first = 0;
-    while (width(line_, first, cursor_) > room) first = next_char(line_, first);
+    // As much of the line before the cursor as fits, then as much after it as still fits.
+    std::size_t first = cursor_;
+    std::size_t used = 0;
+    while (first > 0) {
+        const std::size_t before = previous_char(line_, first);
+        const std::size_t more = width(line_, before, first);
+        if (used + more > room) break;
+        used += more;
+        first = before;
+    }
     std::size_t last = cursor_;
-    while (last < line_.size() && width(line_, first, next_char(line_, last)) <= room) {
-        last = next_char(line_, last);
+    while (last < line_.size()) {
+        const std::size_t after = next_char(line_, last);
+        const std::size_t more = width(line_, last, after);
+        if (used + more > room) break;
+        used += more;
+        last = after;
     }
 
     const std::string_view shown = std::string_view(line_).substr(first, last - first);
