@@ -1,5 +1,6 @@
 // Micro-benchmarks of the hot path: one index from the random source, one anagram of the
-// longest word, and the simplified form of the longest phrase.
+// longest word, and the simplified form of the longest phrase; and of the drawing, which costs
+// only when it is asked for: one glyph's SVG and its braille picture.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,9 @@
 #include "dialogue/anagram.h"
 #include "dialogue/simplify.h"
 #include "random/rnd.h"
+#include "sigil/glyph.h"
+#include "sigil/picture.h"
+#include "sigil/svg.h"
 
 namespace sigillo {
 namespace {
@@ -49,6 +53,25 @@ void simplify_phrase_of_255(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(phrase.size()));
 }
 BENCHMARK(simplify_phrase_of_255);
+
+// The longest anagram, so the longest path.
+constexpr std::string_view all_36 = "ZYXWVUTSRQPONMLKJIHGFEDCBA9876543210";
+
+void svg_of_36(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string svg = sigil::svg_of(sigil::glyph_of(all_36), {all_36, 1, 1});
+        benchmark::DoNotOptimize(svg.data());
+    }
+}
+BENCHMARK(svg_of_36);
+
+void braille_of_36(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string picture = sigil::braille_of(sigil::glyph_of(all_36));
+        benchmark::DoNotOptimize(picture.data());
+    }
+}
+BENCHMARK(braille_of_36);
 
 }  // namespace
 }  // namespace sigillo

@@ -1,6 +1,6 @@
 #pragma once
-// What the program needs of the platform: text out, a line in, one key in, the clock, and a
-// word on standard error.
+// What the program needs of the platform: text out, a line in, one key in, the clock, a word on
+// standard error, and folders to write files into.
 
 #include <array>
 #include <cstddef>
@@ -9,6 +9,8 @@
 #include <optional>
 #include <span>
 #include <string_view>
+
+#include "console/folder.h"
 
 namespace sigillo {
 
@@ -39,6 +41,12 @@ public:
 
     // Writes a message, whole lines, on standard error at once.
     virtual void complain(std::string_view message) = 0;
+
+    // The folder at `path`, to write files into, or why it cannot be.
+    virtual OpenedFolder open_folder(std::string_view path) = 0;
+
+    // Whether the console shows UTF-8 text; one that shows a code page does not.
+    virtual bool shows_unicode() const = 0;
 };
 
 // A console over a byte stream in and a byte stream out, with the buffering and the line rules

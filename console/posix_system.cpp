@@ -39,6 +39,9 @@ public:
     std::optional<unsigned char> ask_key(std::string_view question) override;
     std::int64_t now() override { return static_cast<std::int64_t>(std::time(nullptr)); }
     void complain(std::string_view message) override;
+    OpenedFolder open_folder(std::string_view path) override { return open_system_folder(path); }
+    // Terminals today show UTF-8.
+    bool shows_unicode() const override { return true; }
 
 protected:
     std::size_t fill(std::span<char> buf) override;

@@ -64,6 +64,9 @@ public:
     void complain(std::string_view message) override {
         std::fwrite(message.data(), 1, message.size(), stderr);
     }
+    OpenedFolder open_folder(std::string_view path) override { return open_system_folder(path); }
+    // The console gives bytes the glyphs of its code page.
+    bool shows_unicode() const override { return false; }
 
 protected:
     std::size_t fill(std::span<char> buf) override {

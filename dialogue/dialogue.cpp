@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dialogue/anagram.h"
+#include "dialogue/glyphs.h"
 #include "dialogue/simplify.h"
 #include "dialogue/texts.h"
 #include "random/rnd.h"
@@ -50,9 +51,10 @@ std::string_view header(std::int64_t possibility, std::span<char> buf) {
 }
 
 int show_anagrams(Console& con, std::pmr::memory_resource& heap, std::string_view word,
-                  std::optional<std::int16_t> seed) {
+                  std::optional<std::int16_t> given_seed, Glyphs* glyphs) {
+    const std::int16_t seed = given_seed ? *given_seed : seed_from_clock(con.now());
     Rnd rnd;
-    rnd.rnd_seed(seed ? *seed : seed_from_clock(con.now()));
+    rnd.rnd_seed(seed);
 
     // The anagram's positions, and room for the pool of positions not yet drawn; the draw keeps
     // the pool in vector registers instead, but a heap that cannot give this room still ends the
@@ -76,10 +78,12 @@ int show_anagrams(Console& con, std::pmr::memory_resource& heap, std::string_vie
         texts::number_before.size() + 20 + texts::number_after.size();
     std::array<char, header_room + Form::capacity> text;
     do {
-        const std::size_t head = header(possibility++, text).size();
-        draw_anagram(rnd, word, std::span(*arr).first(wordlen),
-                     std::span(text).subspan(head, wordlen));
+        const std::size_t head = header(possibility, text).size();
+        const std::span<char> letters = std::span(text).subspan(head, wordlen);
+        draw_anagram(rnd, word, std::span(*arr).first(wordlen), letters);
         con.write({text.data(), head + wordlen});
+        if (glyphs) glyphs->anagram_shown(possibility, {letters.data(), wordlen}, seed);
+        ++possibility;
     } while (is_yes(con.ask_key(texts::again_question)));
 
     con.write(texts::farewell);
@@ -91,10 +95,7 @@ int show_anagrams(Console& con, std::pmr::memory_resource& heap, std::string_vie
 int run_program(Console& con, std::pmr::memory_resource& heap, std::span<const char* const> args) {
     const auto parsed = parse_options(args);
     if (const auto* error = std::get_if<UsageError>(&parsed)) {
-        std::string message(texts::usage_before);
-        message.append(error->fault).append(texts::usage_between).append(error->argument);
-        message.append(texts::usage_after).append(texts::usage_hint);
-        con.complain(message);
+        con.complain(texts::complaint(error->fault, error->argument).append(texts::usage_hint));
         return 2;
     }
     const Options& options = std::get<Options>(parsed);
@@ -108,10 +109,24 @@ int run_program(Console& con, std::pmr::memory_resource& heap, std::span<const c
         case Options::Action::dialogue:
             break;
     }
-    return run_dialogue(con, heap, options);
+    std::unique_ptr<Folder> folder;
+    if (options.svg_folder) {
+        OpenedFolder opened = con.open_folder(*options.svg_folder);
+        if (const auto* fault = std::get_if<std::string_view>(&opened)) {
+            con.complain(texts::complaint(*fault, *options.svg_folder));
+            return 1;
+        }
+        folder = std::move(std::get<std::unique_ptr<Folder>>(opened));
+    }
+    const std::unique_ptr<Glyphs> glyphs =
+        folder || options.draw ? glyph_output(con, options.draw, std::move(folder),
+                                              options.svg_folder.value_or(""), options.seed)
+                               : nullptr;
+    return run_dialogue(con, heap, options, glyphs.get());
 }
 
-int run_dialogue(Console& con, std::pmr::memory_resource& heap, const Options& options) {
+int run_dialogue(Console& con, std::pmr::memory_resource& heap, const Options& options,
+                 Glyphs* glyphs) {
     Phrase phrase;
     if (options.phrase) {
         phrase = *options.phrase;
@@ -124,8 +139,9 @@ int run_dialogue(Console& con, std::pmr::memory_resource& heap, const Options& o
     con.write(texts::form_before);
     con.write(simplified.view());
     con.write(texts::form_after);
+    if (glyphs) glyphs->form_shown(simplified.view());
     if (is_yes(con.ask_key(texts::anagram_question))) {
-        return show_anagrams(con, heap, simplified.view(), options.seed);
+        return show_anagrams(con, heap, simplified.view(), options.seed, glyphs);
     }
     con.write(texts::farewell);
     return 0;

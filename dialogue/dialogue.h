@@ -6,18 +6,21 @@
 #include <span>
 
 #include "console/console.h"
+#include "dialogue/glyphs.h"
 #include "dialogue/options.h"
 
 namespace sigillo {
 
 // Reads the arguments after the program's name and runs what they ask for: the dialogue, or
 // the help or the version on standard output. Returns the exit status, which is 2 for a usage
-// error, told on standard error with nothing written on standard output.
+// error, and 1 for a folder for --svg that cannot be written into; either is told on standard
+// error, with nothing written on standard output and nothing asked.
 int run_program(Console& con, std::pmr::memory_resource& heap, std::span<const char* const> args);
 
 // Runs the dialogue once and returns the exit status: 0, or 1 when `heap` refused one of the
 // two arrays of the anagram series. The clock is read once, when the series begins, unless the
-// options give the seed.
-int run_dialogue(Console& con, std::pmr::memory_resource& heap, const Options& options = {});
+// options give the seed. `glyphs`, when given, is told of each glyph shown.
+int run_dialogue(Console& con, std::pmr::memory_resource& heap, const Options& options = {},
+                 Glyphs* glyphs = nullptr);
 
 }  // namespace sigillo

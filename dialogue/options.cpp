@@ -15,32 +15,42 @@ void Phrase::append(std::string_view text) {
 
 namespace {
 
+enum class Option { seed, svg, draw, help, version };
+
 struct Known {
-    char letter;
+    Option option;
+    char letter;  // 0: none
     std::string_view name;
     bool takes_value;
 };
-constexpr std::array<Known, 3> known = {{
-    {'s', "seed", true},
-    {'h', "help", false},
-    {'V', "version", false},
+constexpr std::array<Known, 5> known = {{
+    {Option::seed, 's', "seed", true},
+    {Option::svg, 0, "svg", true},
+    {Option::draw, 0, "draw", false},
+    {Option::help, 'h', "help", false},
+    {Option::version, 'V', "version", false},
 }};
 
-// The one option whose long name begins with `name`, or nothing.
-const Known* by_name(std::string_view name) {
+// The option whose long name is `name`, or else the one whose name begins with it. Its fault
+// when there is none, or more than one.
+std::variant<const Known*, std::string_view> by_name(std::string_view name) {
     const Known* found = nullptr;
+    bool ambiguous = false;
     for (const Known& k : known) {
-        if (!k.name.starts_with(name)) continue;
         if (k.name == name) return &k;
-        if (found) return nullptr;  // ambiguous
+        if (!k.name.starts_with(name)) continue;
+        ambiguous = found != nullptr;
         found = &k;
     }
+    if (ambiguous) return texts::ambiguous_option;
+    if (!found) return texts::unknown_option;
     return found;
 }
 
 const Known* by_letter(char letter) {
-    const auto at = std::find_if(known.begin(), known.end(),
-                                 [letter](const Known& k) { return k.letter == letter; });
+    const auto at = std::find_if(known.begin(), known.end(), [letter](const Known& k) {
+        return k.letter != 0 && k.letter == letter;
+    });
     return at == known.end() ? nullptr : &*at;
 }
 
@@ -82,8 +92,11 @@ private:
     bool long_option(std::string_view body) {
         const std::size_t eq = body.find('=');
         const std::string_view name = body.substr(0, eq);
-        const Known* option = by_name(name);
-        if (!option) return fail(texts::unknown_option, "--" + std::string(name));
+        const auto found = by_name(name);
+        if (const auto* fault = std::get_if<std::string_view>(&found)) {
+            return fail(*fault, "--" + std::string(name));
+        }
+        const Known* option = std::get<const Known*>(found);
         const std::string shown = "--" + std::string(option->name);
         if (eq == body.npos) return apply(*option, shown, std::nullopt);
         if (!option->takes_value) return fail(texts::unwanted_value, shown);
@@ -109,22 +122,29 @@ private:
     // `value` is the one given with the option itself; without it, a value is the next argument.
     bool apply(const Known& option, const std::string& shown,
                std::optional<std::string_view> value) {
-        switch (option.letter) {
-            case 'h':
-                options_.action = Options::Action::help;
-                return false;
-            case 'V':
-                options_.action = Options::Action::version;
-                return false;
-            default:
-                break;
-        }
-        if (!value) {
+        if (option.takes_value && !value) {
             if (next_ == args_.size()) return fail(texts::missing_value, shown);
             value = args_[next_++];
         }
-        options_.seed = parse_seed(*value);
-        return options_.seed ? true : fail(texts::bad_seed, std::string(*value));
+        switch (option.option) {
+            case Option::help:
+                options_.action = Options::Action::help;
+                return false;
+            case Option::version:
+                options_.action = Options::Action::version;
+                return false;
+            case Option::draw:
+                options_.draw = true;
+                return true;
+            case Option::svg:
+                if (value->empty()) return fail(texts::missing_folder, shown);
+                options_.svg_folder = *value;
+                return true;
+            case Option::seed:
+                options_.seed = parse_seed(*value);
+                return options_.seed ? true : fail(texts::bad_seed, std::string(*value));
+        }
+        return true;
     }
 
     void add_word(std::string_view word) {

@@ -1,6 +1,6 @@
 #pragma once
 // The command line, read the GNU way: short options that may be grouped (-hV, -s5), long ones
-// that may be shortened while they stay unambiguous (--se 5, --seed=5), "--" to end the
+// that may be shortened while they stay unambiguous (--se 5, --seed=5, --dr), "--" to end the
 // options, and the other words, wherever they stand, making the phrase.
 
 #include <array>
@@ -30,6 +30,10 @@ struct Options {
     Action action = Action::dialogue;
     // Seeds the random source instead of the clock.
     std::optional<std::int16_t> seed;
+    // Each glyph shown is also written as an SVG file into this folder.
+    std::optional<std::string_view> svg_folder;
+    // Each glyph shown is also drawn under its letters.
+    bool draw = false;
     // The words after the options, joined by single spaces; when given, nothing is asked for it.
     std::optional<Phrase> phrase;
 };

@@ -2,6 +2,7 @@
 // Every text the program writes, byte for byte. A formatted text is split around its value.
 // They are plain ASCII, whatever the code page of the console, so an accent is an apostrophe.
 
+#include <string>
 #include <string_view>
 
 namespace sigillo::texts {
@@ -31,17 +32,33 @@ inline constexpr std::string_view farewell = "\n";
 inline constexpr std::string_view output_failed =
     "sigillo: impossibile scrivere sullo standard output\n";
 
-// A usage error, on standard error: "sigillo: <fault>: '<argument>'\n", then the hint.
-inline constexpr std::string_view usage_before = "sigillo: ";
-inline constexpr std::string_view usage_between = ": '";
-inline constexpr std::string_view usage_after = "'\n";
+// A folder for the SVG files that cannot be used, on standard error before anything is asked:
+// "sigillo: <fault>: '<folder>'\n". A file that cannot be written later is told the same way,
+// with the file's name, and the dialogue goes on.
+inline constexpr std::string_view folder_missing = "la cartella non esiste";
+inline constexpr std::string_view folder_unwritable = "nella cartella non si puo' scrivere";
+inline constexpr std::string_view disk_full = "spazio esaurito sul disco, file non scritto";
+inline constexpr std::string_view not_permitted = "permesso negato, file non scritto";
+inline constexpr std::string_view write_failed = "errore di scrittura, file non scritto";
+inline constexpr std::string_view too_many_copies = "troppi file con lo stesso nome";
+
+// A line on standard error: "sigillo: <fault>: '<argument>'\n".
+inline std::string complaint(std::string_view fault, std::string_view argument) {
+    std::string line("sigillo: ");
+    line.append(fault).append(": '").append(argument).append("'\n");
+    return line;
+}
+
+// A usage error is followed by the hint.
 inline constexpr std::string_view usage_hint =
     "Provare 'sigillo --help' per ulteriori informazioni.\n";
 
 inline constexpr std::string_view unknown_option = "opzione sconosciuta";
+inline constexpr std::string_view ambiguous_option = "opzione ambigua";
 inline constexpr std::string_view missing_value = "l'opzione richiede un valore";
 inline constexpr std::string_view unwanted_value = "l'opzione non accetta valori";
 inline constexpr std::string_view bad_seed = "il seme deve essere un intero da -32768 a 32767";
+inline constexpr std::string_view missing_folder = "manca il nome della cartella";
 
 inline constexpr std::string_view help =
     "Uso: sigillo [OPZIONE]... [FRASE...]\n"
@@ -53,18 +70,26 @@ inline constexpr std::string_view help =
     "caratteri; senza FRASE, il programma la chiede. Dopo '--' nessun argomento e'\n"
     "un'opzione, cosi' la frase puo' cominciare con un trattino.\n"
     "\n"
-    "  -s, --seed=N     genera gli anagrammi dal seme N, un intero da -32768 a 32767,\n"
-    "                     invece che dall'orologio: uno stesso seme da' sempre gli\n"
-    "                     stessi anagrammi\n"
-    "  -h, --help       mostra questo aiuto ed esce\n"
-    "  -V, --version    mostra la versione e la licenza ed esce\n"
+    "  -s, --seed=N          genera gli anagrammi dal seme N, un intero da -32768 a\n"
+    "                        32767, invece che dall'orologio: uno stesso seme da'\n"
+    "                        sempre gli stessi anagrammi\n"
+    "      --svg=CARTELLA    scrive anche ogni glifo mostrato, della forma e di ogni\n"
+    "                        anagramma, come file SVG nella CARTELLA, senza mai\n"
+    "                        sovrascrivere un file che c'e' gia'\n"
+    "      --draw            disegna anche ogni glifo mostrato sotto le sue lettere\n"
+    "  -h, --help            mostra questo aiuto ed esce\n"
+    "  -V, --version         mostra la versione e la licenza ed esce\n"
     "\n"
     "Al terminale la frase si corregge con le frecce, Home, Fine, Backspace, Canc,\n"
     "Ctrl-A, Ctrl-E, Ctrl-U, Ctrl-K e Ctrl-W; ogni risposta e' un solo tasto:\n"
     "s o S per si', qualsiasi altro tasto per no.\n"
     "\n"
+    "Il glifo di un sigillo e' il percorso che unisce le sue lettere, nel loro\n"
+    "ordine, su una ruota dei 36 simboli: ogni anagramma e' un glifo diverso.\n"
+    "\n"
     "Stato d'uscita: 0 se tutto va bene, 1 se manca la memoria per gli anagrammi o\n"
-    "non si puo' scrivere lo standard output, 2 per un errore nella riga di comando.\n";
+    "non si puo' scrivere lo standard output o la CARTELLA, 2 per un errore nella\n"
+    "riga di comando.\n";
 
 // SIGILLO_VERSION is the project's version, which the build defines.
 inline constexpr std::string_view version =

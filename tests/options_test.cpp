@@ -47,6 +47,7 @@ TEST(ParseOptions, Accepted) {
         {{"--", "-s", "3"}, Action::dialogue, {}, "-s 3"},
         {{"-s", "3", "--", "--help"}, Action::dialogue, 3, "--help"},
         // The first of --help and --version decides, whatever follows.
+        {{"--version", "--svg"}, Action::version, {}, {}},
         {{"-h"}, Action::help, {}, {}},
         {{"--help", "--bogus"}, Action::help, {}, {}},
         {{"--he"}, Action::help, {}, {}},
@@ -69,6 +70,22 @@ TEST(ParseOptions, Accepted) {
     }
 }
 
+TEST(ParseOptions, Glyphs) {
+    const auto options = [](const std::vector<std::string>& args) {
+        const auto parsed = parse(args);
+        EXPECT_TRUE(std::holds_alternative<Options>(parsed)) << ::testing::PrintToString(args);
+        return std::holds_alternative<Options>(parsed) ? std::get<Options>(parsed) : Options{};
+    };
+    EXPECT_FALSE(options({}).draw);
+    EXPECT_FALSE(options({}).svg_folder);
+    EXPECT_TRUE(options({"--draw"}).draw);
+    EXPECT_TRUE(options({"--dr", "ciao"}).draw);
+    EXPECT_EQ(options({"--svg", "out"}).svg_folder, "out");
+    EXPECT_EQ(options({"--svg=a b", "ciao"}).svg_folder, "a b");
+    EXPECT_EQ(options({"--sv", "-x", "ciao"}).svg_folder, "-x");
+    EXPECT_EQ(options({"--svg", "out", "ciao"}).phrase->view(), "ciao");
+}
+
 TEST(ParseOptions, UsageErrors) {
     const std::string unknown = "opzione sconosciuta";
     const std::string missing = "l'opzione richiede un valore";
@@ -81,6 +98,10 @@ TEST(ParseOptions, UsageErrors) {
     };
     const Case cases[] = {
         {{"--bogus"}, unknown, "--bogus"},
+        {{"--s", "5"}, "opzione ambigua", "--s"},
+        {{"--svg"}, missing, "--svg"},
+        {{"--svg="}, "manca il nome della cartella", "--svg"},
+        {{"--draw=1"}, unwanted, "--draw"},
         {{"--bogus=3"}, unknown, "--bogus"},
         {{"---"}, unknown, "---"},
         {{"-x"}, unknown, "-x"},

@@ -1,11 +1,9 @@
-// The real program, with its standard streams on pipes, files and nothing at all.
-// SIGILLO_PROGRAM in the environment names another build to run instead, and SIGILLO_LINE_END=crlf
-// says that it writes each line end as CR LF, as the Windows build does.
+// The real program, with its standard streams on pipes, files and nothing at all; it may be
+// another build, as testing::program_under_test() says.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -24,17 +22,11 @@ using testing::Outcome;
 using testing::Stdout;
 using testing::usage_error;
 
-std::string from_environment(const char* name, const char* otherwise) {
-    const char* value = std::getenv(name);
-    return value ? value : otherwise;
-}
-
-const std::string program = from_environment("SIGILLO_PROGRAM", SIGILLO_PROGRAM);
-const bool crlf = from_environment("SIGILLO_LINE_END", "lf") == "crlf";
+const std::string& program = testing::program_under_test();
 
 // The text as the program writes it, with its platform's line ends.
 std::string text(std::string_view lf) {
-    return crlf ? testing::with_crlf(lf) : std::string(lf);
+    return testing::with_line_ends(lf);
 }
 
 const std::string ciao = text(opening("DNMOAIC"));

@@ -8,10 +8,13 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
+
+#include "tests/transcript.h"
 
 namespace sigillo::testing {
 
@@ -123,6 +126,19 @@ Outcome launch(const std::string& program, const Launch& how) {
     if (WIFEXITED(wstatus)) outcome.status = WEXITSTATUS(wstatus);
     if (WIFSIGNALED(wstatus)) outcome.signal = WTERMSIG(wstatus);
     return outcome;
+}
+
+const std::string& program_under_test() {
+    static const std::string program = [] {
+        const char* other = std::getenv("SIGILLO_PROGRAM");
+        return std::string(other ? other : SIGILLO_PROGRAM);
+    }();
+    return program;
+}
+
+std::string with_line_ends(std::string_view lf) {
+    const char* line_end = std::getenv("SIGILLO_LINE_END");
+    return line_end && std::string_view(line_end) == "crlf" ? with_crlf(lf) : std::string(lf);
 }
 
 }  // namespace sigillo::testing

@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sigillo::testing {
@@ -37,5 +38,12 @@ struct Outcome {
 };
 
 Outcome launch(const std::string& program, const Launch& how);
+
+// The program under test: SIGILLO_PROGRAM in the environment names another build to run instead
+// of this one's, and SIGILLO_LINE_END=crlf says that it writes each line end as CR LF, as the
+// Windows build does.
+const std::string& program_under_test();
+// The text with the line ends the program under test writes.
+std::string with_line_ends(std::string_view lf);
 
 }  // namespace sigillo::testing

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <memory>
 #include <memory_resource>
 #include <new>
 #include <string>
@@ -12,6 +14,34 @@
 #include "console/console.h"
 
 namespace sigillo::testing {
+
+// What a folder in memory holds, and how it behaves.
+struct MemoryFiles {
+    std::map<std::string, std::string, std::less<>> files;
+    bool writable = true;  // false: it refuses new files from the start
+    std::size_t room = std::numeric_limits<std::size_t>::max();  // files it takes, then full
+};
+
+class MemoryFolder final : public Folder {
+public:
+    explicit MemoryFolder(std::shared_ptr<MemoryFiles> files) : files_(std::move(files)) {}
+
+protected:
+    Created create(const std::string& name, std::string_view bytes,
+                   std::string_view& fault) override {
+        if (files_->files.contains(name)) return Created::name_taken;
+        if (files_->room == 0) {
+            fault = "disco pieno";
+            return Created::failed;
+        }
+        --files_->room;
+        files_->files.emplace(name, bytes);
+        return Created::written;
+    }
+
+private:
+    std::shared_ptr<MemoryFiles> files_;
+};
 
 class ScriptedConsole final : public StreamConsole {
 public:
@@ -22,6 +52,17 @@ public:
 
     std::int64_t now() override { return clock_; }
     void complain(std::string_view message) override { errors_.append(message); }
+    OpenedFolder open_folder(std::string_view path) override {
+        const auto at = folders.find(path);
+        if (at == folders.end()) return "non esiste";
+        if (!at->second->writable) return "non si scrive";
+        return std::make_unique<MemoryFolder>(at->second);
+    }
+    bool shows_unicode() const override { return unicode; }
+
+    // Folders by path, which open_folder gives; a path not among them does not exist.
+    std::map<std::string, std::shared_ptr<MemoryFiles>, std::less<>> folders;
+    bool unicode = true;
 
     const std::string& output() {
         flush();

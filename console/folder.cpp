@@ -1,0 +1,33 @@
+#include "console/folder.h"
+
+#include <charconv>
+
+#include "dialogue/texts.h"
+
+namespace sigillo {
+
+Folder::Saved Folder::save(std::string_view stem, std::string_view extension,
+                           std::string_view bytes) {
+    // Far more runs into one folder than anyone keeps; past them the folder is as good as full.
+    constexpr int most = 10000;
+    for (int copy = 1; copy <= most; ++copy) {
+        std::string name(stem);
+        if (copy > 1) {
+            char digits[8];
+            name.append("_").append(digits, std::to_chars(digits, digits + 8, copy).ptr);
+        }
+        name.append(extension);
+        std::string_view fault;
+        switch (create(name, bytes, fault)) {
+            case Created::written:
+                return {name, {}};
+            case Created::failed:
+                return {{}, fault};
+            case Created::name_taken:
+                break;
+        }
+    }
+    return {{}, texts::too_many_copies};
+}
+
+}  // namespace sigillo

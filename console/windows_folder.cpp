@@ -1,0 +1,103 @@
+#include <windows.h>
+
+#include <string>
+
+#include "console/folder.h"
+#include "dialogue/texts.h"
+
+namespace sigillo {
+
+namespace {
+
+std::string_view fault_of(DWORD error) {
+    switch (error) {
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return texts::disk_full;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_WRITE_PROTECT:
+            return texts::not_permitted;
+        default:
+            return texts::write_failed;
+    }
+}
+
+class WindowsFolder final : public Folder {
+public:
+    explicit WindowsFolder(std::string path) : path_(std::move(path)) {
+        if (!path_.ends_with('\\') && !path_.ends_with('/')) path_ += '\\';
+    }
+
+    // Whether a new file can be made here: one is made, and goes when it is closed.
+    bool writable() {
+        DWORD error = 0;
+        const HANDLE file = open_temporary(FILE_FLAG_DELETE_ON_CLOSE, error);
+        if (file == INVALID_HANDLE_VALUE) return false;
+        CloseHandle(file);
+        return true;
+    }
+
+protected:
+    Created create(const std::string& name, std::string_view bytes,
+                   std::string_view& fault) override {
+        DWORD error = 0;
+        const HANDLE file = open_temporary(0, error);
+        if (file == INVALID_HANDLE_VALUE) {
+            fault = fault_of(error);
+            return Created::failed;
+        }
+        const std::string temporary = temporary_;
+        Created created = Created::written;
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+            written != bytes.size() || !FlushFileBuffers(file)) {
+            fault = fault_of(GetLastError());
+            created = Created::failed;
+        }
+        CloseHandle(file);
+        // Without MOVEFILE_REPLACE_EXISTING the move fails when the name is taken.
+        if (created == Created::written &&
+            !MoveFileExA(temporary.c_str(), (path_ + name).c_str(), MOVEFILE_WRITE_THROUGH)) {
+            error = GetLastError();
+            created = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS
+                          ? Created::name_taken
+                          : Created::failed;
+            fault = fault_of(error);
+        }
+        if (created != Created::written) DeleteFileA(temporary.c_str());
+        return created;
+    }
+
+private:
+    // A new, hidden file for writing, named into temporary_.
+    HANDLE open_temporary(DWORD flags, DWORD& error) {
+        for (unsigned tries = 0; tries < 100; ++tries) {
+            temporary_ = path_ + ".sigillo-" + std::to_string(GetCurrentProcessId()) + "-" +
+                         std::to_string(++count_) + ".tmp";
+            const HANDLE file = CreateFileA(temporary_.c_str(), GENERIC_WRITE, 0, nullptr,
+                                            CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | flags, nullptr);
+            error = GetLastError();
+            if (file != INVALID_HANDLE_VALUE || error != ERROR_FILE_EXISTS) return file;
+        }
+        return INVALID_HANDLE_VALUE;
+    }
+
+    std::string path_;
+    std::string temporary_;
+    unsigned count_ = 0;
+};
+
+}  // namespace
+
+OpenedFolder open_system_folder(std::string_view path) {
+    const std::string p(path);
+    const DWORD attributes = GetFileAttributesA(p.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return texts::folder_missing;
+    }
+    auto folder = std::make_unique<WindowsFolder>(p);
+    if (!folder->writable()) return texts::folder_unwritable;
+    return folder;
+}
+
+}  // namespace sigillo

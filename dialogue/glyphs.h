@@ -1,0 +1,33 @@
+#pragma once
+// What is made of each glyph the dialogue shows, besides its letters: its picture under them
+// (--draw) and its SVG file in a folder (--svg). The dialogue only says what it shows; how a
+// glyph is drawn is the sigil core's.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "console/console.h"
+
+namespace sigillo {
+
+class Glyphs {
+public:
+    virtual ~Glyphs() = default;
+    // Called right after the simplified form's line.
+    virtual void form_shown(std::string_view form) = 0;
+    // Called right after an anagram's letters, before its question.
+    virtual void anagram_shown(std::int64_t number, std::string_view letters,
+                               std::int16_t seed) = 0;
+};
+
+// Draws each glyph on `con` when `draw`, in braille or, where the console shows no Unicode, in
+// half blocks; and writes it into `folder`, when there is one, named by its number and letters.
+// A file that cannot be written is told on standard error, naming it within `folder_path`, and
+// the dialogue goes on. `seed` is the series' seed when it is known before the series begins.
+std::unique_ptr<Glyphs> glyph_output(Console& con, bool draw, std::unique_ptr<Folder> folder,
+                                     std::string_view folder_path,
+                                     std::optional<std::int16_t> seed);
+
+}  // namespace sigillo

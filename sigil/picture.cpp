@@ -1,0 +1,150 @@
+#include "sigil/picture.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+namespace sigillo::sigil {
+
+namespace {
+
+// Dots in rows, at most the braille picture's 80 × 80.
+class Raster {
+public:
+    Raster(int width, int height) : width_(width), height_(height) {}
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool at(int x, int y) const { return dots_[static_cast<std::size_t>(y * width_ + x)]; }
+
+    // The dot that holds a point of the canvas; points on the far edge go to the last dot.
+    std::array<int, 2> dot_of(Point p) const {
+        return {clamp(p.x * width_ / canvas, width_), clamp(p.y * height_ / canvas, height_)};
+    }
+
+    void segment(Segment s) {
+        auto [x, y] = dot_of(s.from);
+        const auto [x1, y1] = dot_of(s.to);
+        const int dx = std::abs(x1 - x), sx = x < x1 ? 1 : -1;
+        const int dy = -std::abs(y1 - y), sy = y < y1 ? 1 : -1;
+        for (int error = dx + dy;;) {
+            set(x, y);
+            if (x == x1 && y == y1) return;
+            const int twice = 2 * error;
+            if (twice >= dy) {
+                error += dy;
+                x += sx;
+            }
+            if (twice <= dx) {
+                error += dx;
+                y += sy;
+            }
+        }
+    }
+
+    // The midpoint algorithm, one octant mirrored into all eight.
+    void circle(Point centre, double radius) {
+        const auto [cx, cy] = dot_of(centre);
+        int x = static_cast<int>(std::lround(radius * width_ / canvas));
+        int y = 0;
+        for (int error = 1 - x; x >= y; ++y) {
+            for (const auto [px, py] : {std::array{x, y},
+                                        {y, x},
+                                        {-y, x},
+                                        {-x, y},
+                                        {-x, -y},
+                                        {-y, -x},
+                                        {y, -x},
+                                        {x, -y}}) {
+                set(cx + px, cy + py);
+            }
+            if (error < 0) {
+                error += 2 * y + 3;
+            } else {
+                error += 2 * (y - x) + 5;
+                --x;
+            }
+        }
+    }
+
+private:
+    static int clamp(double v, int size) {
+        const int dot = static_cast<int>(std::floor(v));
+        return dot < 0 ? 0 : dot >= size ? size - 1 : dot;
+    }
+    void set(int x, int y) {
+        if (x >= 0 && x < width_ && y >= 0 && y < height_) {
+            dots_[static_cast<std::size_t>(y * width_ + x)] = true;
+        }
+    }
+
+    int width_, height_;
+    std::array<bool, 80 * 80> dots_{};
+};
+
+Raster raster_of(const Glyph& glyph, int width, int height) {
+    Raster r(width, height);
+    r.circle(glyph.start, circle_radius);
+    const auto path = glyph.path_points();
+    for (std::size_t i = 1; i < path.size(); ++i) r.segment({path[i - 1], path[i]});
+    r.segment(glyph.bar);
+    return r;
+}
+
+// Appends one row of cells, without its trailing blanks.
+void end_row(std::string& out, std::size_t row_start) {
+    while (out.size() > row_start && out.back() == ' ') out.pop_back();
+    out += '\n';
+}
+
+}  // namespace
+
+std::string braille_of(const Glyph& glyph) {
+    if (glyph.letters == 0) return {};
+    const Raster r = raster_of(glyph, 2 * picture_columns, 4 * picture_rows);
+    // The dot bits of a cell, by column and then row.
+    constexpr std::array<std::array<unsigned, 4>, 2> bits = {
+        {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}}};
+    std::string out;
+    for (int row = 0; row < picture_rows; ++row) {
+        const std::size_t row_start = out.size();
+        for (int column = 0; column < picture_columns; ++column) {
+            unsigned cell = 0;
+            for (int dx = 0; dx < 2; ++dx) {
+                for (int dy = 0; dy < 4; ++dy) {
+                    if (r.at(2 * column + dx, 4 * row + dy)) cell |= bits[dx][dy];
+                }
+            }
+            if (cell == 0) {
+                out += ' ';
+                continue;
+            }
+            // U+2800 + cell, in UTF-8: E2, A0 + the top two bits, 80 + the low six.
+            out += static_cast<char>(0xE2);
+            out += static_cast<char>(0xA0 | (cell >> 6));
+            out += static_cast<char>(0x80 | (cell & 0x3F));
+        }
+        end_row(out, row_start);
+    }
+    return out;
+}
+
+std::string half_blocks_of(const Glyph& glyph) {
+    if (glyph.letters == 0) return {};
+    const Raster r = raster_of(glyph, picture_columns, 2 * picture_rows);
+    constexpr std::array<char, 4> blocks = {' ', '\xDF', '\xDC', '\xDB'};  // by lower, upper
+    std::string out;
+    for (int row = 0; row < picture_rows; ++row) {
+        const std::size_t row_start = out.size();
+        for (int column = 0; column < picture_columns; ++column) {
+            const int upper = r.at(column, 2 * row), lower = r.at(column, 2 * row + 1);
+            out += blocks[static_cast<std::size_t>(2 * lower + upper)];
+        }
+        end_row(out, row_start);
+    }
+    return out;
+}
+
+}  // namespace sigillo::sigil

@@ -1,0 +1,24 @@
+#pragma once
+// A glyph as a standalone SVG file: no external resource, 100 mm square, title first, then a
+// description that says how to have the glyph again, and the drawing in straight segments only.
+// Numbers have one decimal and no locale, so the same glyph always gives the same bytes.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "sigil/glyph.h"
+
+namespace sigillo::sigil {
+
+// What the file says of its glyph.
+struct Caption {
+    std::string_view letters;
+    std::optional<std::int64_t> number;  // the anagram's; nothing for the simplified form
+    std::optional<std::int16_t> seed;    // the series' seed, when it is known
+};
+
+std::string svg_of(const Glyph& glyph, const Caption& caption);
+
+}  // namespace sigillo::sigil

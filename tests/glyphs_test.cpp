@@ -1,0 +1,131 @@
+// --svg and --draw through the whole program, against a scripted console whose folders are in
+// memory.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dialogue/dialogue.h"
+#include "sigil/glyph.h"
+#include "sigil/picture.h"
+#include "sigil/svg.h"
+#include "tests/scripted_console.h"
+#include "tests/transcript.h"
+
+namespace sigillo {
+namespace {
+
+using testing::anagram;
+using testing::form_and_question;
+using testing::MemoryFiles;
+using testing::ScriptedConsole;
+
+struct Outcome {
+    std::string output;
+    std::string errors;
+    int status;
+    bool read_input;
+};
+
+Outcome run(ScriptedConsole& con, const std::vector<const char*>& args) {
+    const int status = run_program(con, *std::pmr::new_delete_resource(), args);
+    return {con.output(), con.errors(), status, !con.output_sizes_at_reads().empty()};
+}
+
+const std::string series = form_and_question("DNMOAIC") + "s" + anagram(1, "AIDOMNC") + "s" +
+                           anagram(2, "NMOIDCA") + "n\n";
+
+TEST(SvgFiles, EachGlyphShownIsWrittenAndTheDialogueStaysAsItIs) {
+    ScriptedConsole con("ssn");
+    const auto folder = con.folders["out"] = std::make_shared<MemoryFiles>();
+    const Outcome r = run(con, {"--svg", "out", "-s", "1", "ciao", "mondo"});
+    EXPECT_EQ(r.output, series);
+    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(r.status, 0);
+    std::vector<std::string> names;
+    for (const auto& [name, _] : folder->files) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"sigillo-1-AIDOMNC.svg", "sigillo-2-NMOIDCA.svg",
+                                               "sigillo-forma-DNMOAIC.svg"}));
+    const auto svg = [](std::string_view letters, std::optional<std::int64_t> number,
+                        std::optional<std::int16_t> seed) {
+        return sigil::svg_of(sigil::glyph_of(letters), {letters, number, seed});
+    };
+    EXPECT_EQ(folder->files["sigillo-forma-DNMOAIC.svg"], svg("DNMOAIC", std::nullopt, 1));
+    EXPECT_EQ(folder->files["sigillo-2-NMOIDCA.svg"], svg("NMOIDCA", 2, 1));
+}
+
+TEST(SvgFiles, TheSeedFromTheClockIsInTheAnagramsFiles) {
+    ScriptedConsole con("abc\nsn", 22223);  // seed 1
+    const auto folder = con.folders["out"] = std::make_shared<MemoryFiles>();
+    EXPECT_EQ(run(con, {"--svg=out"}).status, 0);
+    EXPECT_NE(folder->files["sigillo-1-ABC.svg"].find(", seme 1<"), std::string::npos);
+    EXPECT_EQ(folder->files["sigillo-forma-CBA.svg"].find("seme"), std::string::npos);
+}
+
+TEST(SvgFiles, AnotherRunIntoTheSameFolderKeepsEveryEarlierFile) {
+    const auto folder = std::make_shared<MemoryFiles>();
+    for (int runs = 0; runs < 3; ++runs) {
+        ScriptedConsole con("ssn");
+        con.folders["out"] = folder;
+        EXPECT_EQ(run(con, {"--svg", "out", "-s", "1", "ciao", "mondo"}).status, 0);
+    }
+    EXPECT_EQ(folder->files.size(), 9u);
+    for (const char* name : {"sigillo-1-AIDOMNC.svg", "sigillo-1-AIDOMNC_2.svg",
+                             "sigillo-1-AIDOMNC_3.svg", "sigillo-forma-DNMOAIC_3.svg"}) {
+        EXPECT_TRUE(folder->files.contains(name)) << name;
+    }
+}
+
+TEST(SvgFiles, AFolderThatCannotBeWrittenIsToldBeforeAnythingIsAsked) {
+    ScriptedConsole con("ciao\nsn");
+    con.folders["ro"] = std::make_shared<MemoryFiles>();
+    con.folders["ro"]->writable = false;
+    for (const char* folder : {"missing", "ro"}) {
+        const Outcome r = run(con, {"--svg", folder});
+        EXPECT_EQ(r.status, 1) << folder;
+        EXPECT_EQ(r.output, "") << folder;
+        EXPECT_FALSE(r.read_input) << folder;
+    }
+    EXPECT_EQ(con.errors(), "sigillo: non esiste: 'missing'\nsigillo: non si scrive: 'ro'\n");
+}
+
+TEST(SvgFiles, AWriteThatFailsLaterIsToldAndTheDialogueGoesOn) {
+    ScriptedConsole con("ssn");
+    const auto folder = con.folders["full/"] = std::make_shared<MemoryFiles>();
+    folder->room = 1;
+    const Outcome r = run(con, {"--svg", "full/", "-s", "1", "ciao", "mondo"});
+    EXPECT_EQ(r.output, series);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.errors,
+              "sigillo: disco pieno: 'full/sigillo-1-AIDOMNC.svg'\n"
+              "sigillo: disco pieno: 'full/sigillo-2-NMOIDCA.svg'\n");
+    EXPECT_EQ(folder->files.size(), 1u);
+}
+
+TEST(Draw, EachGlyphIsDrawnUnderItsLetters) {
+    for (const bool unicode : {true, false}) {
+        ScriptedConsole con("sn");
+        con.unicode = unicode;
+        const Outcome r = run(con, {"--draw", "-s1", "ciao", "mondo"});
+        const auto picture = [unicode](std::string_view letters) {
+            const sigil::Glyph glyph = sigil::glyph_of(letters);
+            return unicode ? sigil::braille_of(glyph) : sigil::half_blocks_of(glyph);
+        };
+        const std::string expected = "\nForma semplificata : DNMOAIC\n" + picture("DNMOAIC") +
+                                     "\nVuoi vedere degli anagrammi (S/N) ? : s" +
+                                     "\n\nPossibilita' 1\n\n\tAIDOMNC\n" + picture("AIDOMNC") +
+                                     "\n\nAncora (s/n) ? : n\n";
+        EXPECT_EQ(r.output, expected) << unicode;
+        EXPECT_EQ(r.status, 0);
+    }
+}
+
+TEST(Draw, NothingIsDrawnForAnEmptyForm) {
+    ScriptedConsole con("!?\nsn");
+    const Outcome r = run(con, {"--draw"});
+    EXPECT_EQ(r.output, testing::opening("") + "s" + anagram(1, "") + "n\n");
+}
+
+}  // namespace
+}  // namespace sigillo
