@@ -112,9 +112,10 @@ std::string braille_of(const Glyph& glyph) {
         const std::size_t row_start = out.size();
         for (int column = 0; column < picture_columns; ++column) {
             unsigned cell = 0;
-            for (int dx = 0; dx < 2; ++dx) {
-                for (int dy = 0; dy < 4; ++dy) {
-                    if (r.at(2 * column + dx, 4 * row + dy)) cell |= bits[dx][dy];
+            for (std::size_t dx = 0; dx < 2; ++dx) {
+                for (std::size_t dy = 0; dy < 4; ++dy) {
+                    const int x = 2 * column + static_cast<int>(dx);
+                    if (r.at(x, 4 * row + static_cast<int>(dy))) cell |= bits[dx][dy];
                 }
             }
             if (cell == 0) {
