@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cassert>
+#include <cstring>
 
 namespace sigillo {
 
@@ -55,7 +56,8 @@ void draw_anagram(Rnd& rnd, std::string_view word, std::span<std::int16_t> arr,
     // Unrolled, so that the lanes stay in registers.
 #pragma GCC unroll 3
     for (const Lanes rank : lanes) {
-        const auto halves = std::bit_cast<Halves>(rank);
+        Halves halves;
+        std::memcpy(&halves, &rank, sizeof halves);
         take_eight(halves[0]);
         take_eight(halves[1]);
     }

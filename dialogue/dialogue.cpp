@@ -3,12 +3,10 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
-#include <vector>
 
 #include "dialogue/anagram.h"
 #include "dialogue/glyphs.h"
@@ -20,7 +18,26 @@ namespace sigillo {
 
 namespace {
 
-using Entries = std::pmr::vector<std::int16_t>;
+// Entries obtained from a heap, given back when they go.
+class Entries {
+public:
+    Entries(Heap& heap, std::size_t count)
+        : heap_(heap), count_(count), entries_(heap.obtain(count)) {}
+    ~Entries() {
+        if (entries_) heap_.release(entries_, count_);
+    }
+    Entries(const Entries&) = delete;
+    Entries& operator=(const Entries&) = delete;
+
+    // Whether the heap gave them.
+    explicit operator bool() const { return entries_ != nullptr; }
+    std::span<std::int16_t> first(std::size_t n) const { return {entries_, n}; }
+
+private:
+    Heap& heap_;
+    std::size_t count_;
+    std::int16_t* entries_;
+};
 
 bool is_yes(std::optional<unsigned char> key) {
     return key == 's' || key == 'S';
@@ -33,15 +50,6 @@ std::int16_t seed_from_clock(std::int64_t seconds) {
     return static_cast<std::int16_t>(v % 22222);
 }
 
-// `count` zeroed entries from `heap`, or nothing when it refuses.
-std::optional<Entries> obtain(std::size_t count, std::pmr::memory_resource& heap) {
-    try {
-        return Entries(count, 0, &heap);
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
-}
-
 // The text before an anagram's letters: its header, with its number.
 std::string_view header(std::int64_t possibility, std::span<char> buf) {
     char* p = std::copy(texts::number_before.begin(), texts::number_before.end(), buf.data());
@@ -50,7 +58,7 @@ std::string_view header(std::int64_t possibility, std::span<char> buf) {
     return {buf.data(), static_cast<std::size_t>(p - buf.data())};
 }
 
-int show_anagrams(Console& con, std::pmr::memory_resource& heap, std::string_view word,
+int show_anagrams(Console& con, Heap& heap, std::string_view word,
                   std::optional<std::int16_t> given_seed, Glyphs* glyphs) {
     const std::int16_t seed = given_seed ? *given_seed : seed_from_clock(con.now());
     Rnd rnd;
@@ -60,12 +68,12 @@ int show_anagrams(Console& con, std::pmr::memory_resource& heap, std::string_vie
     // the pool in vector registers instead, but a heap that cannot give this room still ends the
     // series before its first anagram.
     const std::size_t wordlen = word.size();
-    std::optional<Entries> arr = obtain(wordlen + 1, heap);
+    const Entries arr(heap, wordlen + 1);
     if (!arr) {
         con.write(texts::arr_refused);
         return 1;
     }
-    std::optional<Entries> temparr = obtain(wordlen + 1, heap);
+    const Entries temparr(heap, wordlen + 1);
     if (!temparr) {
         con.write(texts::temparr_refused);
         return 1;
@@ -80,7 +88,7 @@ int show_anagrams(Console& con, std::pmr::memory_resource& heap, std::string_vie
     do {
         const std::size_t head = header(possibility, text).size();
         const std::span<char> letters = std::span(text).subspan(head, wordlen);
-        draw_anagram(rnd, word, std::span(*arr).first(wordlen), letters);
+        draw_anagram(rnd, word, arr.first(wordlen), letters);
         con.write({text.data(), head + wordlen});
         if (glyphs) glyphs->anagram_shown(possibility, {letters.data(), wordlen}, seed);
         ++possibility;
@@ -92,7 +100,7 @@ int show_anagrams(Console& con, std::pmr::memory_resource& heap, std::string_vie
 
 }  // namespace
 
-int run_program(Console& con, std::pmr::memory_resource& heap, std::span<const char* const> args) {
+int run_program(Console& con, Heap& heap, std::span<const char* const> args) {
     const auto parsed = parse_options(args);
     if (const auto* error = std::get_if<UsageError>(&parsed)) {
         con.complain(texts::complaint(error->fault, error->argument).append(texts::usage_hint));
@@ -125,8 +133,7 @@ int run_program(Console& con, std::pmr::memory_resource& heap, std::span<const c
     return run_dialogue(con, heap, options, glyphs.get());
 }
 
-int run_dialogue(Console& con, std::pmr::memory_resource& heap, const Options& options,
-                 Glyphs* glyphs) {
+int run_dialogue(Console& con, Heap& heap, const Options& options, Glyphs* glyphs) {
     Phrase phrase;
     if (options.phrase) {
         phrase = *options.phrase;

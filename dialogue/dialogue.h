@@ -2,11 +2,11 @@
 // The program: its command line, then the whole dialogue, from the phrase prompt to the last
 // line end.
 
-#include <memory_resource>
 #include <span>
 
 #include "console/console.h"
 #include "dialogue/glyphs.h"
+#include "dialogue/heap.h"
 #include "dialogue/options.h"
 
 namespace sigillo {
@@ -15,12 +15,11 @@ namespace sigillo {
 // the help or the version on standard output. Returns the exit status, which is 2 for a usage
 // error, and 1 for a folder for --svg that cannot be written into; either is told on standard
 // error, with nothing written on standard output and nothing asked.
-int run_program(Console& con, std::pmr::memory_resource& heap, std::span<const char* const> args);
+int run_program(Console& con, Heap& heap, std::span<const char* const> args);
 
 // Runs the dialogue once and returns the exit status: 0, or 1 when `heap` refused one of the
 // two arrays of the anagram series. The clock is read once, when the series begins, unless the
 // options give the seed. `glyphs`, when given, is told of each glyph shown.
-int run_dialogue(Console& con, std::pmr::memory_resource& heap, const Options& options = {},
-                 Glyphs* glyphs = nullptr);
+int run_dialogue(Console& con, Heap& heap, const Options& options = {}, Glyphs* glyphs = nullptr);
 
 }  // namespace sigillo

@@ -1,7 +1,6 @@
 // sigillo: asks for the phrase of a sigil, or takes it from the command line, prints its
 // simplified form and, on request, its random anagrams.
 
-#include <memory_resource>
 #include <span>
 
 #include "console/system.h"
@@ -13,6 +12,6 @@ int main(int argc, char** argv) {
         argc > 0 ? std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1))
                  : std::span<const char* const>();
     return sigillo::run_on_system_console([args](sigillo::Console& con) {
-        return sigillo::run_program(con, *std::pmr::new_delete_resource(), args);
+        return sigillo::run_program(con, sigillo::system_heap(), args);
     });
 }

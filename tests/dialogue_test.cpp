@@ -27,7 +27,7 @@ struct Outcome {
 
 Outcome run(const std::string& input, std::int64_t clock = 1) {
     ScriptedConsole con(input, clock);
-    const int status = run_dialogue(con, *std::pmr::new_delete_resource());
+    const int status = run_dialogue(con, system_heap());
     return {con.output(), status};
 }
 
@@ -125,7 +125,7 @@ TEST(Dialogue, ReleasesBothArrays) {
 
 TEST(Dialogue, EveryQuestionIsOutBeforeItsAnswerIsRead) {
     ScriptedConsole con("ciao mondo\nssn", 1, 1);
-    run_dialogue(con, *std::pmr::new_delete_resource());
+    run_dialogue(con, system_heap());
     ASSERT_FALSE(con.output_sizes_at_reads().empty());
     for (const std::size_t size : con.output_sizes_at_reads()) {
         const std::string out = con.output().substr(0, size);
@@ -137,7 +137,7 @@ TEST(Dialogue, EveryQuestionIsOutBeforeItsAnswerIsRead) {
 
 TEST(Dialogue, InputAtHandGivesOutputInLargeBlocks) {
     ScriptedConsole con("ciao mondo\n" + std::string(10000, 's') + "n");
-    run_dialogue(con, *std::pmr::new_delete_resource());
+    run_dialogue(con, system_heap());
     const std::size_t size = con.output().size();
     EXPECT_LE(con.drains(), size / (64 * 1024) + 2) << size;
 }
@@ -152,7 +152,7 @@ struct ProgramOutcome {
 ProgramOutcome run_program_with(const std::vector<const char*>& args, const std::string& input,
                                 std::int64_t clock = 2) {
     ScriptedConsole con(input, clock);
-    const int status = run_program(con, *std::pmr::new_delete_resource(), args);
+    const int status = run_program(con, system_heap(), args);
     return {con.output(), con.errors(), status, !con.output_sizes_at_reads().empty()};
 }
 

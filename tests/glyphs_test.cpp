@@ -29,7 +29,7 @@ struct Outcome {
 };
 
 Outcome run(ScriptedConsole& con, const std::vector<const char*>& args) {
-    const int status = run_program(con, *std::pmr::new_delete_resource(), args);
+    const int status = run_program(con, system_heap(), args);
     return {con.output(), con.errors(), status, !con.output_sizes_at_reads().empty()};
 }
 

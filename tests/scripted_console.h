@@ -6,12 +6,12 @@
 #include <limits>
 #include <map>
 #include <memory>
-#include <memory_resource>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
+#include "dialogue/heap.h"
 
 namespace sigillo::testing {
 
@@ -100,25 +100,22 @@ private:
 };
 
 // A heap that grants its first `grants` requests and refuses the rest, and counts what is out.
-class RationedHeap final : public std::pmr::memory_resource {
+class RationedHeap final : public Heap {
 public:
     explicit RationedHeap(int grants) : grants_(grants) {}
     std::size_t outstanding() const { return outstanding_; }
 
-private:
-    void* do_allocate(std::size_t bytes, std::size_t align) override {
-        if (grants_-- <= 0) throw std::bad_alloc();
-        outstanding_ += bytes;
-        return std::pmr::new_delete_resource()->allocate(bytes, align);
+    std::int16_t* obtain(std::size_t count) override {
+        if (grants_-- <= 0) return nullptr;
+        outstanding_ += count;
+        return system_heap().obtain(count);
     }
-    void do_deallocate(void* p, std::size_t bytes, std::size_t align) override {
-        outstanding_ -= bytes;
-        std::pmr::new_delete_resource()->deallocate(p, bytes, align);
-    }
-    bool do_is_equal(const memory_resource& other) const noexcept override {
-        return this == &other;
+    void release(std::int16_t* entries, std::size_t count) override {
+        outstanding_ -= count;
+        system_heap().release(entries, count);
     }
 
+private:
     int grants_;
     std::size_t outstanding_ = 0;
 };
