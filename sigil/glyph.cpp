@@ -2,7 +2,8 @@
 
 #include <cassert>
 #include <cmath>
-#include <numbers>
+
+#include "sigil/math.h"
 
 namespace sigillo::sigil {
 
@@ -25,14 +26,14 @@ constexpr Point centre = {canvas / 2, canvas / 2};
 
 Point toward(Point from, Point to, double distance) {
     const double dx = to.x - from.x, dy = to.y - from.y;
-    const double length = std::hypot(dx, dy);
+    const double length = std::sqrt(dx * dx + dy * dy);
     return {from.x + dx / length * distance, from.y + dy / length * distance};
 }
 
 // The segment of bar_length centred on `at`, perpendicular to the direction from `from`.
 Segment across(Point from, Point at) {
     const double dx = at.x - from.x, dy = at.y - from.y;
-    const double half = bar_length / 2 / std::hypot(dx, dy);
+    const double half = bar_length / 2 / std::sqrt(dx * dx + dy * dy);
     return {{at.x - dy * half, at.y + dx * half}, {at.x + dy * half, at.y - dx * half}};
 }
 
@@ -42,10 +43,9 @@ std::optional<Point> position(char symbol) {
     for (const Ring& ring : rings) {
         const std::size_t k = ring.symbols.find(symbol);
         if (k == ring.symbols.npos) continue;
-        const double angle =
-            (ring.first_angle + ring.step * static_cast<double>(k)) * std::numbers::pi / 180;
-        return Point{centre.x + ring.radius * std::sin(angle),
-                     centre.y - ring.radius * std::cos(angle)};
+        const double angle = ring.first_angle + ring.step * static_cast<double>(k);
+        return Point{centre.x + ring.radius * sine_of_degrees(angle),
+                     centre.y - ring.radius * cosine_of_degrees(angle)};
     }
     return std::nullopt;
 }

@@ -1,10 +1,11 @@
 #include "sigil/picture.h"
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+
+#include "sigil/math.h"
 
 namespace sigillo::sigil {
 
@@ -47,7 +48,7 @@ public:
     // The midpoint algorithm, one octant mirrored into all eight.
     void circle(Point centre, double radius) {
         const auto [cx, cy] = dot_of(centre);
-        int x = static_cast<int>(std::lround(radius * width_ / canvas));
+        int x = static_cast<int>(rounded(radius * width_ / canvas));
         int y = 0;
         for (int error = 1 - x; x >= y; ++y) {
             for (const auto [px, py] : {std::array{x, y},
@@ -71,8 +72,12 @@ public:
 
 private:
     static int clamp(double v, int size) {
-        const int dot = static_cast<int>(std::floor(v));
-        return dot < 0 ? 0 : dot >= size ? size - 1 : dot;
+        // Many points of the wheel fall exactly on a dot's edge, where the last bit of a sine
+        // would decide the dot; a nudge far below the drawing's precision decides it the same
+        // way everywhere. Truncation is the floor here, since below zero is clamped anyway.
+        v += 1e-9;
+        const int dot = v < 0 ? 0 : static_cast<int>(v);
+        return dot >= size ? size - 1 : dot;
     }
     void set(int x, int y) {
         if (x >= 0 && x < width_ && y >= 0 && y < height_) {

@@ -2,7 +2,8 @@
 
 #include <array>
 #include <charconv>
-#include <cmath>
+
+#include "sigil/math.h"
 
 namespace sigillo::sigil {
 
@@ -21,7 +22,7 @@ public:
     }
     // With one decimal, rounded half away from zero.
     Writer& number(double value) {
-        const std::int64_t tenths = std::llround(value * 10);
+        const std::int64_t tenths = rounded(value * 10);
         if (tenths < 0) text("-");
         const std::int64_t magnitude = tenths < 0 ? -tenths : tenths;
         integer(magnitude / 10).text(".").integer(magnitude % 10);
