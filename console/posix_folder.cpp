@@ -7,7 +7,6 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
-#include <random>
 
 #include "console/folder.h"
 #include "dialogue/texts.h"
@@ -62,12 +61,14 @@ protected:
                    std::string_view& fault) override;
 
 private:
-    // A new, hidden file for writing, named into `temp`.
+    // A new, hidden file for writing, named into `temp`. O_EXCL never opens a file or a link
+    // that is already there, so a name someone else took is only passed over.
     int open_temporary(std::array<char, 32>& temp) {
-        std::random_device entropy;
         for (int tries = 0; tries < 100; ++tries) {
             char* end = std::copy_n(".sigillo-", 9, temp.data());
-            *std::to_chars(end, temp.data() + temp.size() - 1, entropy(), 36).ptr = '\0';
+            end = std::to_chars(end, temp.data() + 20, getpid(), 36).ptr;
+            *end++ = '-';
+            *std::to_chars(end, temp.data() + temp.size() - 1, ++count_, 36).ptr = '\0';
             const int fd = openat(dir_, temp.data(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd >= 0 || errno != EEXIST) return fd;
         }
@@ -75,12 +76,15 @@ private:
     }
 
     int dir_;
+    unsigned count_ = 0;
+    // An unnamed file is named through /proc, which a chroot may lack.
+    const bool unnamed_ = ::access("/proc/self/fd", X_OK) == 0;
 };
 
 Folder::Created PosixFolder::create(const std::string& name, std::string_view bytes,
                                     std::string_view& fault) {
     // Unnamed until it is whole, where the file system can: then nothing is ever left behind.
-    int fd = openat(dir_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    int fd = unnamed_ ? openat(dir_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
     std::array<char, 32> temp = {};
     if (fd < 0) fd = open_temporary(temp);
     if (fd < 0) {
