@@ -15,6 +15,8 @@ namespace sigillo {
 
 namespace {
 
+// The page's side of each call is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, page_write, (const char* text, std::size_t size),
       { Module.page.write(UTF8ToString(text, size)); });
 
@@ -38,7 +40,7 @@ EM_ASYNC_JS(std::size_t, page_read_line, (char* line, std::size_t size), {
 // none (an arrow, a function key), -1 when the page is gone.
 EM_ASYNC_JS(int, page_read_key, (char* key, std::size_t size), {
     const typed = await Module.page.readKey();
-    if (typed == = null) return -1;
+    if (typed === null) return -1;
     if (lengthBytesUTF8(typed) > size) return 0;
     stringToUTF8(typed, key, size + 1);
     return lengthBytesUTF8(typed);
@@ -50,6 +52,7 @@ EM_JS(void, page_ended, (int status), { Module.page.ended(status); });
 
 EM_JS(void, page_file, (const char* name, const char* bytes, std::size_t size),
       { Module.page.file(UTF8ToString(name), UTF8ToString(bytes, size)); });
+// clang-format on
 
 // The page keeps each file it is given, and offers it for download.
 class PageFolder final : public Folder {
