@@ -48,8 +48,8 @@ TEST(StreamConsole, LineRules) {
 
 TEST(StreamConsole, KeyIsEchoedAsItIs) {
     ScriptedConsole con(std::string("s\0\x1b\xff", 4));
-    for (const unsigned char expected : {'s', '\0', '\x1b', '\xff'}) {
-        EXPECT_EQ(con.ask_key("?"), expected);
+    for (const char expected : {'s', '\0', '\x1b', '\xff'}) {
+        EXPECT_EQ(con.ask_key("?"), static_cast<unsigned char>(expected));
     }
     EXPECT_EQ(con.ask_key("?"), std::nullopt);
     EXPECT_EQ(con.ask_key("?"), std::nullopt);  // the end stays the end
