@@ -8,21 +8,17 @@ Usage: web_test.py SITE_DIR SIGILLO [SCREENSHOT]
 Serves SITE_DIR on 127.0.0.1, and runs SIGILLO, the console program, for the expected texts.
 """
 
-import functools
-import http.server
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import unittest
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
+
+from page_driver import Page
 
 SITE, SIGILLO = sys.argv[1], sys.argv[2]
 SCREENSHOT = sys.argv[3] if len(sys.argv) > 3 else None
@@ -44,38 +40,16 @@ def console_transcript(phrase, answers, seed):
     return prompt + phrase + "\n" + out[len(prompt):], files
 
 
-class Quiet(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
-class Page(unittest.TestCase):
+class WebPage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        handler = functools.partial(Quiet, directory=SITE)
-        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
-        cls.origin = "http://127.0.0.1:%d" % cls.server.server_address[1]
-        cls.home = tempfile.mkdtemp()
-        options = webdriver.ChromeOptions()
-        options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-        for flag in ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", "--window-size=360,800", "--user-data-dir=" + cls.home]:
-            options.add_argument(flag)
-        if hasattr(os, "geteuid") and os.geteuid() == 0:
-            options.add_argument("--no-sandbox")
-        service = Service(executable_path=shutil.which("chromedriver")
-                                          or "/usr/bin/chromedriver",
-                                          env=dict(os.environ, HOME=cls.home))
-        cls.driver = webdriver.Chrome(options=options, service=service)
-        cls.driver.set_window_size(360, 800)
+        cls.page = Page(SITE)
+        cls.driver = cls.page.driver
+        cls.origin = cls.page.origin
 
     @classmethod
     def tearDownClass(cls):
-        cls.driver.quit()
-        cls.server.shutdown()
-        shutil.rmtree(cls.home, ignore_errors=True)
+        cls.page.close()
 
     def open(self, query=""):
         self.driver.get(self.origin + "/index.html" + query)
