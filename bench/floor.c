@@ -8,7 +8,11 @@
  * - with FLOOR_SERIES 1 and FLOOR_RANKS 1, a stricter floor for the series that draws with
  *   vector ranks, as sigillo does, and keeps the generator's state words in one 32-bit word;
  * - with FLOOR_SERIES 0, the minimal program for start-up and memory: the dialogue up to a
- *   "no" at the anagram question, which it takes any answer for.
+ *   "no" at the anagram question, which it takes any answer for;
+ * - with FLOOR_CHAIN 1, the generator's own limit: nothing but its steps, with the bounds of
+ *   anagrams of 36 letters, 36 down to 1, for as many anagrams as its argument says
+ *   (1,000,000 unless given), the indices summed and the sum printed once at the end. Each step
+ *   waits for the one before it, so no series of as many anagrams can take less time.
  *
  * Both read and write in blocks of 64 KiB and write out what they hold before each read, as
  * sigillo does, so that a terminal would show each question in time. */
@@ -18,11 +22,47 @@
 #include <string.h>
 #include <unistd.h>
 
-#if FLOOR_SERIES
+#if FLOOR_SERIES || FLOOR_CHAIN
 #include <time.h>
+#endif
+#if FLOOR_CHAIN
+#include <stdio.h>
 #endif
 
 enum { block = 64 * 1024, max_letters = 36 };
+
+#if FLOOR_SERIES || FLOOR_CHAIN
+
+static uint32_t state; /* the two state words, the first one high */
+
+static unsigned rnd_below(unsigned n) {
+    const uint32_t y = state * 0xCDADAu + 0xCFEEDu;
+    state = y << 16 | y >> 16;
+    return ((y >> 16) & 0x7FFFu) * n >> 15;
+}
+
+/* The seed from the clock, as sigillo takes it. */
+static void seed_from_clock(void) {
+    const int16_t v = (int16_t)(uint16_t)time(NULL);
+    state = (uint32_t)(uint16_t)(int16_t)(v % 22222) << 16;
+}
+
+#endif
+
+#if FLOOR_CHAIN
+
+int main(int argc, char** argv) {
+    const long anagrams = argc > 1 ? atol(argv[1]) : 1000000;
+    seed_from_clock();
+    unsigned long sum = 0;
+    for (long a = 0; a < anagrams; ++a) {
+        for (unsigned n = max_letters; n > 0; --n) sum += rnd_below(n);
+    }
+    printf("%lu\n", sum);
+    return 0;
+}
+
+#else
 
 static char in[block];
 static size_t in_pos, in_end;
@@ -96,14 +136,6 @@ static int key_echoed(void) {
 
 #if FLOOR_SERIES
 
-static uint32_t state; /* the two state words, the first one high */
-
-static unsigned rnd_below(unsigned n) {
-    const uint32_t y = state * 0xCDADAu + 0xCFEEDu;
-    state = y << 16 | y >> 16;
-    return ((y >> 16) & 0x7FFFu) * n >> 15;
-}
-
 #if FLOOR_RANKS
 #if __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
 #error "the floor reads its vector lanes out in little-endian order"
@@ -158,8 +190,7 @@ static void draw(char* p, const char* word, size_t len) {
 /* The anagrams, numbered from 1, until an answer other than s or S. */
 static void series(const char* word, size_t len) {
     static const char again[] = "\n\nAncora (s/n) ? : ";
-    const int16_t v = (int16_t)(uint16_t)time(NULL);
-    state = (uint32_t)(uint16_t)(int16_t)(v % 22222) << 16;
+    seed_from_clock();
 
 #if FLOOR_RANKS
     /* Lanes past the word start at a rank that no draw reaches. */
@@ -220,3 +251,5 @@ int main(void) {
     flush_out();
     return 0;
 }
+
+#endif

@@ -23,9 +23,10 @@ sigillo=$build/sigillo
 series_floor=$build/bench/series_floor
 ranks_floor=$build/bench/ranks_floor
 startup_floor=$build/bench/startup_floor
+chain_floor=$build/bench/chain_floor
 gnu_time=/usr/bin/time
 
-for program in "$sigillo" "$series_floor" "$ranks_floor" "$startup_floor"; do
+for program in "$sigillo" "$series_floor" "$ranks_floor" "$startup_floor" "$chain_floor"; do
     [[ -x $program ]] || { echo "run.sh: $program is missing; build with -DSIGILLO_BENCH=ON" >&2; exit 2; }
 done
 "$gnu_time" --version 2>&1 | grep -q GNU || { echo "run.sh: needs GNU time (Debian: time)" >&2; exit 2; }
@@ -71,6 +72,12 @@ series_once() {
     "$1" < "$tmp/series" > /dev/null
     now; echo $((now - start))
 }
+# Microseconds taken by the generator's steps alone for the series' 1,000,000 anagrams.
+chain_once() {
+    now; local start=$now
+    "$chain_floor" 1000000 > /dev/null
+    now; echo $((now - start))
+}
 # Microseconds taken by 100 runs of the short dialogue, piped in as a script would.
 startup_once() {
     local start i
@@ -94,6 +101,7 @@ for ((run = 0; run < runs; ++run)); do
     series_once "$sigillo" >> "$tmp/series_sigillo"
     series_once "$series_floor" >> "$tmp/series_floor"
     series_once "$ranks_floor" >> "$tmp/series_ranks"
+    chain_once >> "$tmp/series_chain"
     startup_once "$sigillo" >> "$tmp/startup_sigillo"
     startup_once "$startup_floor" >> "$tmp/startup_floor"
     peak_once "$sigillo" "$tmp/series" >> "$tmp/peak_sigillo"
@@ -101,7 +109,7 @@ for ((run = 0; run < runs; ++run)); do
     peak_once "$startup_floor" "$tmp/short" >> "$tmp/peak_floor"
 done
 declare -A m
-for f in series_sigillo series_floor series_ranks startup_sigillo startup_floor peak_sigillo peak_sigillo_10k \
+for f in series_sigillo series_floor series_ranks series_chain startup_sigillo startup_floor peak_sigillo peak_sigillo_10k \
     peak_floor; do
     m[$f]=$(median < "$tmp/$f")
 done
@@ -121,6 +129,7 @@ echo "sigillo against its floors, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc --al
 printf '%-38s %14s %14s %6s\n' "" sigillo floor ratio
 row "1. piped series, 1,000,000 anagrams" "${m[series_sigillo]}" "${m[series_floor]}" s 1e6 1.15
 row "   the same, against vector ranks" "${m[series_sigillo]}" "${m[series_ranks]}" s 1e6
+row "   the same, against the generator alone" "${m[series_sigillo]}" "${m[series_chain]}" s 1e6 1.3
 row "2. start-up, 100 runs of abc\nn" "${m[startup_sigillo]}" "${m[startup_floor]}" s 1e6 1.25
 row "3. peak memory, 1,000,000 anagrams" "${m[peak_sigillo]}" "${m[peak_floor]}" KiB 1 1.5
 growth=$((m[peak_sigillo] - m[peak_sigillo_10k]))

@@ -33,13 +33,18 @@ void draw_anagram(Rnd& rnd, std::string_view word, std::span<std::int16_t> arr,
         position += static_cast<std::int8_t>(sizeof(Lanes));
     }
     Lanes mark = Lanes{} + std::int8_t{-128};
+    // The random source is stepped in a copy of its own, which stays in a register: stepped in
+    // place, its state would make a round trip through memory at every draw, on the one chain
+    // of steps that each wait for the last.
+    Rnd source = rnd;
     for (std::size_t remaining = wordlen; remaining > 0; --remaining) {
         const auto k =
-            static_cast<std::int8_t>(rnd.rnd_below(static_cast<std::uint16_t>(remaining)));
+            static_cast<std::int8_t>(source.rnd_below(static_cast<std::uint16_t>(remaining)));
         const Lanes drawn = mark ^ k;  // turns the lane of rank k into the mark
         for (Lanes& rank : lanes) rank = (rank + (rank > k)) ^ ((rank == k) & drawn);
         mark += 1;
     }
+    rnd = source;
     // Read out eight lanes at a time through general registers: single bytes read back from a
     // vector just stored would wait for the store. Each lane names the draw that took its position.
     std::size_t p = 0;

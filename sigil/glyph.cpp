@@ -24,6 +24,20 @@ constexpr std::array<Ring, 3> rings = {{
 
 constexpr Point centre = {canvas / 2, canvas / 2};
 
+// Every symbol's point, worked out when the program is compiled, by the order of `symbols`.
+constexpr std::string_view symbols = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::array<Point, symbols.size()> on_the_wheel = [] {
+    std::array<Point, symbols.size()> at{};
+    for (const Ring& ring : rings) {
+        for (std::size_t k = 0; k < ring.symbols.size(); ++k) {
+            const double angle = ring.first_angle + ring.step * static_cast<double>(k);
+            at[symbols.find(ring.symbols[k])] = {centre.x + ring.radius * sine_of_degrees(angle),
+                                                 centre.y - ring.radius * cosine_of_degrees(angle)};
+        }
+    }
+    return at;
+}();
+
 Point toward(Point from, Point to, double distance) {
     const double dx = to.x - from.x, dy = to.y - from.y;
     const double length = std::sqrt(dx * dx + dy * dy);
@@ -40,14 +54,9 @@ Segment across(Point from, Point at) {
 }  // namespace
 
 std::optional<Point> position(char symbol) {
-    for (const Ring& ring : rings) {
-        const std::size_t k = ring.symbols.find(symbol);
-        if (k == ring.symbols.npos) continue;
-        const double angle = ring.first_angle + ring.step * static_cast<double>(k);
-        return Point{centre.x + ring.radius * sine_of_degrees(angle),
-                     centre.y - ring.radius * cosine_of_degrees(angle)};
-    }
-    return std::nullopt;
+    const std::size_t i = symbols.find(symbol);
+    if (i == symbols.npos) return std::nullopt;
+    return on_the_wheel[i];
 }
 
 Glyph glyph_of(std::string_view letters) {
