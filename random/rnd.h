@@ -5,6 +5,8 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 namespace sigillo {
 
@@ -16,20 +18,33 @@ public:
     // Steps the state and returns an index in [0, n); 0 when n is 0 or 1, still stepping.
     // Defined here because it runs once per letter of every anagram.
     std::uint16_t rnd_below(std::uint16_t n) {
-        // x = rnd_w0 * 65536 + rnd_w1, put together as the halves of the last y turned round:
-        // that is one rotation of y, which the compiler sees, so that a step waits on no more
-        // than a rotation, a product and a sum.
-        const std::uint32_t x = std::rotl(std::uint32_t{rnd_w1} << 16 | rnd_w0, 16);
-        const std::uint32_t y = x * 0xCDADAu + 0xCFEEDu;
+        // y = x * 0xCDADA + 0xCFEED, x = rnd_w0 * 65536 + rnd_w1. Both words are read and
+        // written as the one 32-bit value they make, so that in a loop the compiler keeps that
+        // value in one register, and a step waits on a rotation, a product and a sum.
+        const std::uint32_t y = x() * 0xCDADAu + 0xCFEEDu;
         // The halves trade places: the low half of y becomes the high word of the next step.
-        rnd_w0 = static_cast<std::uint16_t>(y);
-        rnd_w1 = static_cast<std::uint16_t>(y >> 16);
+        set_words(static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(y >> 16));
         return static_cast<std::uint16_t>((std::uint32_t{rnd_w1} & 0x7FFFu) * n >> 15);
     }
 
 private:
+    // rnd_w0 * 65536 + rnd_w1.
+    std::uint32_t x() const {
+        std::uint32_t words;
+        std::memcpy(&words, this, sizeof words);
+        return std::endian::native == std::endian::little ? std::rotl(words, 16) : words;
+    }
+    void set_words(std::uint16_t w0, std::uint16_t w1) {
+        const std::uint32_t high_first = std::uint32_t{w0} << 16 | w1;
+        const std::uint32_t words =
+            std::endian::native == std::endian::little ? std::rotl(high_first, 16) : high_first;
+        std::memcpy(this, &words, sizeof words);
+    }
+
+    // Side by side, rnd_w0 first and nothing else, so that x() can read them as one.
     std::uint16_t rnd_w0 = 23;
     std::uint16_t rnd_w1 = 0;
 };
+static_assert(sizeof(Rnd) == sizeof(std::uint32_t) && std::is_trivially_copyable_v<Rnd>);
 
 }  // namespace sigillo
