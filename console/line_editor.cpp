@@ -131,7 +131,8 @@ std::size_t previous_char(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-LineEditor::LineEditor(std::string_view prompt) : prompt_(prompt) {
+LineEditor::LineEditor(std::string_view prompt, std::size_t capacity)
+    : prompt_(prompt), capacity_(capacity) {
     const std::size_t last_line_end = prompt.rfind('\n');
     prompt_line_ = last_line_end == prompt.npos ? prompt : prompt.substr(last_line_end + 1);
     prompt_width_ = width(prompt_line_, 0, prompt_line_.size());
@@ -151,7 +152,7 @@ LineEditor::Result LineEditor::apply(std::span<const unsigned char> key, std::si
     switch (edit) {
         case Edit::none:
             if (text.empty()) break;
-            if (line_.size() + text.size() > capacity) return {Step::refused, {}};
+            if (line_.size() + text.size() > capacity_) return {Step::refused, {}};
             line_.insert(cursor_, text);
             cursor_ += text.size();
             // At the end of a line that still fits, the text alone is what a terminal in line

@@ -18,9 +18,6 @@ namespace sigillo {
 
 class LineEditor {
 public:
-    // The line keeps at most this many bytes; text that would not fit is refused whole.
-    static constexpr std::size_t capacity = 255;
-
     enum class Step {
         editing,  // the key was applied, or ignored
         refused,  // the key's text would not fit: the caller rings the bell
@@ -33,8 +30,9 @@ public:
     };
 
     // `prompt` has been written just before the line, which begins where it ends. Its last
-    // line is drawn again whenever the line is drawn anew.
-    explicit LineEditor(std::string_view prompt);
+    // line is drawn again whenever the line is drawn anew. The line keeps at most `capacity`
+    // bytes; text that would not fit is refused whole.
+    LineEditor(std::string_view prompt, std::size_t capacity);
 
     // Applies one key to the line on a terminal `columns` wide. Text typed at the end of a line
     // that fits is shown as it is, exactly as a terminal in line mode would echo it.
@@ -52,6 +50,7 @@ private:
     void refresh(std::size_t columns);
 
     std::string_view prompt_;
+    std::size_t capacity_;
     std::string_view prompt_line_;  // the prompt's last line, which the line follows
     std::size_t prompt_width_ = 0;  // in columns
     std::string line_;

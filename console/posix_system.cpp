@@ -113,7 +113,7 @@ std::size_t PosixConsole::read_line(std::string_view prompt, std::span<char> lin
     // The prompt goes out once the terminal is switched, so that nothing typed after it shows
     // is echoed by the terminal in line mode.
     write(prompt);
-    LineEditor editor(prompt);
+    LineEditor editor(prompt, line.size());
     {
         const KeyMode mode;
         flush();
@@ -135,8 +135,7 @@ std::size_t PosixConsole::read_line(std::string_view prompt, std::span<char> lin
         if (bell) write("\a");
         editor_ = nullptr;
     }
-    const std::string_view typed = editor.line().substr(0, line.size());
-    return typed.copy(line.data(), typed.size());
+    return editor.line().copy(line.data(), line.size());
 }
 
 std::optional<unsigned char> PosixConsole::ask_key(std::string_view question) {

@@ -16,6 +16,9 @@
 
 namespace {
 
+// As the phrase's.
+constexpr std::size_t capacity = 255;
+
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "line_editor_fuzzer: %s\n", what);
     std::abort();
@@ -23,7 +26,7 @@ namespace {
 
 // Whole UTF-8 characters, none of them a control.
 void check_line(std::string_view line) {
-    if (line.size() > sigillo::LineEditor::capacity) fail("line longer than its capacity");
+    if (line.size() > capacity) fail("line longer than its capacity");
     for (std::size_t i = 0; i < line.size();) {
         std::size_t length = 1;
         while (i + length < line.size() &&
@@ -60,7 +63,7 @@ void check_screen(std::string_view screen, bool done) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     const std::size_t columns = data[0];
-    sigillo::LineEditor editor("\nFrase del sigillo ? : ");
+    sigillo::LineEditor editor("\nFrase del sigillo ? : ", capacity);
     std::vector<unsigned char> key;
     const auto apply = [&] {
         const bool was_empty = editor.line().empty();

@@ -81,7 +81,7 @@ Typed type(LineEditor& editor, const Keys& keys, std::size_t columns = 80) {
 }
 
 Typed type(const Keys& keys, std::size_t columns = 80) {
-    LineEditor editor(prompt);
+    LineEditor editor(prompt, 255);
     return type(editor, keys, columns);
 }
 
@@ -141,7 +141,7 @@ TEST(LineEditor, Steps) {
 }
 
 TEST(LineEditor, KeepsAtMost255Bytes) {
-    LineEditor editor(prompt);
+    LineEditor editor(prompt, 255);
     EXPECT_EQ(type(editor, letters(std::string(254, 'a'))).last, Step::editing);
     EXPECT_EQ(type(editor, {"\xc3\xa8"}).last, Step::refused);  // two bytes do not fit
     EXPECT_EQ(type(editor, {"b"}).last, Step::editing);
@@ -193,7 +193,7 @@ TEST(LineEditor, TerminalShowsTheLineAroundTheCursor) {
 }
 
 TEST(LineEditor, RedrawShowsThePromptAndTheLineOnANewLine) {
-    LineEditor editor(prompt);
+    LineEditor editor(prompt, 255);
     type(editor, letters("ciao mondo") + Keys{left});
     const std::string drawn(editor.redraw(80));
     EXPECT_TRUE(drawn.starts_with("\n\r")) << drawn;
