@@ -119,8 +119,8 @@ bool can_draw(DrawWay way) {
     return way == DrawWay::ranks || has_bits();
 }
 
-void draw_anagram(DrawWay way, Rnd& rnd, std::string_view word, std::span<std::int16_t> arr,
-                  std::span<char> letters) {
+void draw_anagram([[maybe_unused]] DrawWay way, Rnd& rnd, std::string_view word,
+                  std::span<std::int16_t> arr, std::span<char> letters) {
     assert(word.size() <= max_letters && arr.size() == word.size() &&
            letters.size() == word.size() && can_draw(way));
 #if defined(__x86_64__)

@@ -56,7 +56,7 @@ std::int16_t seed_from_clock(std::int64_t seconds) {
 class NumberedAnagram {
 public:
     explicit NumberedAnagram(std::size_t wordlen) : wordlen_(wordlen) {
-        std::ranges::copy(texts::number_before, text_.begin());
+        std::copy(texts::number_before.begin(), texts::number_before.end(), text_.begin());
         text_[before] = '1';
         place_after();
     }
@@ -86,7 +86,10 @@ private:
     static constexpr std::size_t before = texts::number_before.size();
     static constexpr std::size_t after = texts::number_after.size();
     std::size_t letters_at() const { return before + digits_ + after; }
-    void place_after() { std::ranges::copy(texts::number_after, text_.begin() + before + digits_); }
+    void place_after() {
+        std::copy(texts::number_after.begin(), texts::number_after.end(),
+                  text_.begin() + before + digits_);
+    }
 
     std::array<char, before + 20 + after + Form::capacity> text_{};
     std::size_t digits_ = 1;
