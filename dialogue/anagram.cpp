@@ -131,8 +131,8 @@ void draw_anagram([[maybe_unused]] DrawWay way, Rnd& rnd, std::string_view word,
 
 void draw_anagram(Rnd& rnd, std::string_view word, std::span<std::int16_t> arr,
                   std::span<char> letters) {
-    static const DrawWay quickest = has_quick_bits() ? DrawWay::bits : DrawWay::ranks;
-    draw_anagram(quickest, rnd, word, arr, letters);
+    // Asked at every draw: it reads a word that the compiler's runtime fills in before main.
+    draw_anagram(has_quick_bits() ? DrawWay::bits : DrawWay::ranks, rnd, word, arr, letters);
 }
 
 }  // namespace sigillo
