@@ -84,8 +84,13 @@ __attribute__((target("bmi,bmi2"))) void draw_with_bits(Rnd& rnd, std::string_vi
     Rnd source = rnd;  // in a register, as in draw_with_ranks
     std::int16_t* position = arr.data();
     char* letter = letters.data();
-    for (auto remaining = static_cast<std::uint32_t>(wordlen); remaining > 0; --remaining) {
-        const std::uint64_t k = source.rnd_below(static_cast<std::uint16_t>(remaining));
+    // Counted down in the type rnd_below takes, which spares a conversion at every draw; and
+    // unrolled by four, so that the loop ends on a branch taken eight times before it falls
+    // through, which the CPU predicted at every address tried. Rolled, the series' time moved by
+    // a tenth with the loop's address alone.
+#pragma GCC unroll 4
+    for (auto remaining = static_cast<std::uint16_t>(wordlen); remaining > 0; --remaining) {
+        const std::uint64_t k = source.rnd_below(remaining);
         const std::uint64_t drawn = _pdep_u64(std::uint64_t{1} << k, pool);
         pool ^= drawn;
         const auto p = static_cast<std::size_t>(_tzcnt_u64(drawn));
@@ -131,8 +136,8 @@ void draw_anagram([[maybe_unused]] DrawWay way, Rnd& rnd, std::string_view word,
 
 void draw_anagram(Rnd& rnd, std::string_view word, std::span<std::int16_t> arr,
                   std::span<char> letters) {
-    // Asked at every draw: it reads a word that the compiler's runtime fills in before main.
-    draw_anagram(has_quick_bits() ? DrawWay::bits : DrawWay::ranks, rnd, word, arr, letters);
+    static const DrawWay quickest = has_quick_bits() ? DrawWay::bits : DrawWay::ranks;
+    draw_anagram(quickest, rnd, word, arr, letters);
 }
 
 }  // namespace sigillo
