@@ -23,13 +23,14 @@ struct Known {
     std::string_view name;
     bool takes_value;
 };
-constexpr std::array<Known, 5> known = {{
-    {Option::seed, 's', "seed", true},
-    {Option::svg, 0, "svg", true},
-    {Option::draw, 0, "draw", false},
-    {Option::help, 'h', "help", false},
-    {Option::version, 'V', "version", false},
-}};
+// Without the drawing, --svg and --draw are unknown options.
+constexpr std::array known = {
+    Known{Option::seed, 's', "seed", true},
+#if SIGILLO_DRAWING
+    Known{Option::svg, 0, "svg", true},      Known{Option::draw, 0, "draw", false},
+#endif
+    Known{Option::help, 'h', "help", false}, Known{Option::version, 'V', "version", false},
+};
 
 // The option whose long name is `name`, or else the one whose name begins with it. Its fault
 // when there is none, or more than one.

@@ -94,5 +94,19 @@ TEST(Key, Echo) {
     }
 }
 
+TEST(Key, CodePageEcho) {
+    const struct {
+        unsigned char key;
+        std::string echo;
+    } cases[] = {
+        {'s', "s"},     {'~', "~"}, {' ', " "}, {'\r', "\n"}, {'\n', ""},     {'\t', ""},
+        {0x7F, ""},     {0x00, ""}, {0x1B, ""}, {0x1A, ""},   {0x8A, "\x8a"},  // e grave in code
+                                                                               // page 437, shown by
+                                                                               // its glyph
+        {0xFF, "\xff"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(code_page_echo(c.key), c.echo) << int{c.key};
+}
+
 }  // namespace
 }  // namespace sigillo
