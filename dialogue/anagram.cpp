@@ -5,6 +5,10 @@
 #include <cassert>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace sigillo {
 
 namespace {
@@ -14,18 +18,15 @@ using Lanes = std::int8_t __attribute__((vector_size(16)));
 using Halves = std::uint64_t __attribute__((vector_size(16)));
 constexpr std::size_t vectors = (max_letters + sizeof(Lanes) - 1) / sizeof(Lanes);
 
-}  // namespace
-
 // The pool is not kept as a list: lane p holds position p's rank among the positions not yet
 // drawn, which is its index in the pool. Taking index k out of the pool and shifting down the
 // entries above it is then, for every lane at once, this: the lane of rank k is drawn, and every
 // rank above k drops by one. So a draw costs a few vector operations, where the shift costs up
 // to 35 moves. A drawn lane holds its draw's number minus 128, below every rank, so no later
 // draw moves it; a lane past the word holds 127, which no rank ever reaches.
-void draw_anagram(Rnd& rnd, std::string_view word, std::span<std::int16_t> arr,
-                  std::span<char> letters) {
+void draw_with_ranks(Rnd& rnd, std::string_view word, std::span<std::int16_t> arr,
+                     std::span<char> letters) {
     const std::size_t wordlen = word.size();
-    assert(wordlen <= max_letters && arr.size() == wordlen && letters.size() == wordlen);
     std::array<Lanes, vectors> lanes;
     Lanes position = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     for (Lanes& rank : lanes) {
@@ -66,6 +67,72 @@ void draw_anagram(Rnd& rnd, std::string_view word, std::span<std::int16_t> arr,
         take_eight(halves[0]);
         take_eight(halves[1]);
     }
+}
+
+#if defined(__x86_64__)
+// The pool as a word: bit p is set while position p is not yet drawn, so pool index k is the
+// k-th set bit from the lowest. BMI2's pdep deposits a lone bit k into exactly that bit, and the
+// draw is then a few scalar instructions, none of them on the random source's chain of steps.
+// The longest word, 36 letters, fits the word.
+static_assert(max_letters < 64);
+
+__attribute__((target("bmi,bmi2"))) void draw_with_bits(Rnd& rnd, std::string_view word,
+                                                        std::span<std::int16_t> arr,
+                                                        std::span<char> letters) {
+    const std::size_t wordlen = word.size();
+    std::uint64_t pool = (std::uint64_t{1} << wordlen) - 1;
+    Rnd source = rnd;  // in a register, as in draw_with_ranks
+    std::int16_t* position = arr.data();
+    char* letter = letters.data();
+    for (auto remaining = static_cast<std::uint32_t>(wordlen); remaining > 0; --remaining) {
+        const std::uint64_t k = source.rnd_below(static_cast<std::uint16_t>(remaining));
+        const std::uint64_t drawn = _pdep_u64(std::uint64_t{1} << k, pool);
+        pool ^= drawn;
+        const auto p = static_cast<std::size_t>(_tzcnt_u64(drawn));
+        *position++ = static_cast<std::int16_t>(p);
+        *letter++ = word[p];
+    }
+    rnd = source;
+}
+
+bool has_bits() {
+    return __builtin_cpu_supports("bmi2");
+}
+
+// AMD's cores before Zen 3 (families 15h and 17h) have BMI2, but run pdep in microcode, much
+// slower than the ranks.
+bool has_quick_bits() {
+    return has_bits() && !__builtin_cpu_is("amdfam15h") && !__builtin_cpu_is("amdfam17h");
+}
+#else
+bool has_bits() {
+    return false;
+}
+bool has_quick_bits() {
+    return false;
+}
+#endif
+
+}  // namespace
+
+bool can_draw(DrawWay way) {
+    return way == DrawWay::ranks || has_bits();
+}
+
+void draw_anagram([[maybe_unused]] DrawWay way, Rnd& rnd, std::string_view word,
+                  std::span<std::int16_t> arr, std::span<char> letters) {
+    assert(word.size() <= max_letters && arr.size() == word.size() &&
+           letters.size() == word.size() && can_draw(way));
+#if defined(__x86_64__)
+    if (way == DrawWay::bits) return draw_with_bits(rnd, word, arr, letters);
+#endif
+    draw_with_ranks(rnd, word, arr, letters);
+}
+
+void draw_anagram(Rnd& rnd, std::string_view word, std::span<std::int16_t> arr,
+                  std::span<char> letters) {
+    // Asked at every draw: it reads a word that the compiler's runtime fills in before main.
+    draw_anagram(has_quick_bits() ? DrawWay::bits : DrawWay::ranks, rnd, word, arr, letters);
 }
 
 }  // namespace sigillo

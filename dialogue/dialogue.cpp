@@ -1,7 +1,7 @@
 #include "dialogue/dialogue.h"
 
+#include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,13 +50,51 @@ std::int16_t seed_from_clock(std::int64_t seconds) {
     return static_cast<std::int16_t>(v % 22222);
 }
 
-// The text before an anagram's letters: its header, with its number.
-std::string_view header(std::int64_t possibility, std::span<char> buf) {
-    char* p = std::copy(texts::number_before.begin(), texts::number_before.end(), buf.data());
-    p = std::to_chars(p, buf.data() + buf.size(), possibility).ptr;
-    p = std::copy(texts::number_after.begin(), texts::number_after.end(), p);
-    return {buf.data(), static_cast<std::size_t>(p - buf.data())};
-}
+// An anagram as it is written: the header with its number, then the letters, as one text. The
+// number is counted in decimal in place, so that each header costs a digit or two instead of a
+// conversion; room is kept for 20 digits, more than a 64-bit count ever reaches.
+class NumberedAnagram {
+public:
+    explicit NumberedAnagram(std::size_t wordlen) : wordlen_(wordlen) {
+        std::copy(texts::number_before.begin(), texts::number_before.end(), text_.begin());
+        text_[before] = '1';
+        place_after();
+    }
+
+    // Where the letters go, after the header.
+    std::span<char> letters() { return std::span(text_).subspan(letters_at(), wordlen_); }
+    std::string_view text() const { return {text_.data(), letters_at() + wordlen_}; }
+
+    // Moves on to the next number; the letters are then to be drawn again.
+    void count() {
+        for (std::size_t i = digits_; i-- > 0;) {
+            char& digit = text_[before + i];
+            if (digit != '9') {
+                ++digit;
+                return;
+            }
+            digit = '0';
+        }
+        // All nines have turned to zeros: a leading 1, and one zero more.
+        text_[before] = '1';
+        text_[before + digits_] = '0';
+        ++digits_;
+        place_after();
+    }
+
+private:
+    static constexpr std::size_t before = texts::number_before.size();
+    static constexpr std::size_t after = texts::number_after.size();
+    std::size_t letters_at() const { return before + digits_ + after; }
+    void place_after() {
+        std::copy(texts::number_after.begin(), texts::number_after.end(),
+                  text_.begin() + before + digits_);
+    }
+
+    std::array<char, before + 20 + after + Form::capacity> text_{};
+    std::size_t digits_ = 1;
+    std::size_t wordlen_;
+};
 
 int show_anagrams(Console& con, Heap& heap, std::string_view word,
                   std::optional<std::int16_t> given_seed, Glyphs* glyphs) {
@@ -81,17 +119,13 @@ int show_anagrams(Console& con, Heap& heap, std::string_view word,
 
     // Counted in 64 bits, so the numbers never wrap in any run a person or script could make.
     std::int64_t possibility = 1;
-    // One write per anagram: its header with the number, then its letters.
-    constexpr std::size_t header_room =
-        texts::number_before.size() + 20 + texts::number_after.size();
-    std::array<char, header_room + Form::capacity> text;
+    NumberedAnagram shown(wordlen);
     do {
-        const std::size_t head = header(possibility, text).size();
-        const std::span<char> letters = std::span(text).subspan(head, wordlen);
-        draw_anagram(rnd, word, arr.first(wordlen), letters);
-        con.write({text.data(), head + wordlen});
-        if (glyphs) glyphs->anagram_shown(possibility, {letters.data(), wordlen}, seed);
+        draw_anagram(rnd, word, arr.first(wordlen), shown.letters());
+        con.write(shown.text());
+        if (glyphs) glyphs->anagram_shown(possibility, {shown.letters().data(), wordlen}, seed);
         ++possibility;
+        shown.count();
     } while (is_yes(con.ask_key(texts::again_question)));
 
     con.write(texts::farewell);

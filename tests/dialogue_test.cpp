@@ -70,12 +70,11 @@ TEST(Dialogue, Transcripts) {
 
 TEST(Dialogue, NumbersRunOnPast32767) {
     const Outcome r = run("a\n" + std::string(32768, 's') + "n");
-    // Built with append, since GCC 12 warns wrongly of overlap in "s" + std::string.
-    std::string tail = "s";
-    tail.append(anagram(32767, "A")).append("s").append(anagram(32768, "A")).append("n\n");
-    ASSERT_GE(r.output.size(), tail.size());
-    EXPECT_EQ(r.output.substr(r.output.size() - tail.size()), tail);
-    EXPECT_EQ(r.output.find('-'), std::string::npos);
+    // Every number in turn, so that each carry into a new digit is seen.
+    std::string expected = opening("A");
+    for (int n = 1; n <= 32768; ++n) expected.append("s").append(anagram(n, "A"));
+    expected.append("n\n");
+    EXPECT_EQ(r.output, expected);
 }
 
 TEST(Dialogue, SeedComesFromTheLowSixteenBitsOfTheClock) {
