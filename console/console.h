@@ -71,13 +71,11 @@ public:
     // Writes out everything queued.
     void flush();
 
-#if __cpp_exceptions
     // Runs `program` on this console and writes out what it left queued. Returns the exit
     // status: the program's own, or 1 when output failed, which is told on standard error
-    // unless the reader merely went away. A platform built without exceptions ends the program
-    // itself where output fails.
+    // unless the reader merely went away. Defined only in a build with exceptions: a platform
+    // built without them ends the program itself where output fails.
     int run(const std::function<int(Console&)>& program);
-#endif
 
 protected:
     // Reads at most buf.size() bytes from the stream, waiting if none are at hand; 0 means end
@@ -90,16 +88,10 @@ protected:
     // so that a terminal gives up no byte beyond the key it is asked for.
     std::optional<unsigned char> peek(std::size_t most = buffer_size);
     // Takes the byte that peek returned.
-    void take() {
-        ++in_pos_;
-    }
-    bool has_buffered() const {
-        return in_pos_ < in_end_;
-    }
+    void take() { ++in_pos_; }
+    bool has_buffered() const { return in_pos_ < in_end_; }
     // Makes this the end of input, as if the stream had ended: nothing more is read.
-    void end_input() {
-        at_end_ = true;
-    }
+    void end_input() { at_end_ = true; }
 
 private:
     // Each way. The build may set less for a platform with little room.

@@ -23,14 +23,17 @@ struct Known {
     std::string_view name;
     bool takes_value;
 };
-// Without the drawing, --svg and --draw are unknown options.
-constexpr std::array known = {
-    Known{Option::seed, 's', "seed", true},
-#if SIGILLO_DRAWING
-    Known{Option::svg, 0, "svg", true},      Known{Option::draw, 0, "draw", false},
-#endif
-    Known{Option::help, 'h', "help", false}, Known{Option::version, 'V', "version", false},
-};
+// The drawing's options come last, so that a build without the drawing can leave them out; there
+// they are unknown options.
+constexpr std::array<Known, 5> all = {{
+    {Option::seed, 's', "seed", true},
+    {Option::help, 'h', "help", false},
+    {Option::version, 'V', "version", false},
+    {Option::svg, 0, "svg", true},
+    {Option::draw, 0, "draw", false},
+}};
+constexpr std::size_t left_out = SIGILLO_DRAWING ? 0 : 2;  // --svg and --draw
+constexpr std::span<const Known> known = std::span(all).first(all.size() - left_out);
 
 // The option whose long name is `name`, or else the one whose name begins with it. Its fault
 // when there is none, or more than one.
