@@ -20,7 +20,7 @@ SECTIONS
         *(.bss .bss.* COMMON)
         __bss_end = .;
         . = ALIGN(16);
-        . += 8K;
+        . += 16K;
         __stack_top = .;
     }
     ASSERT(__stack_top <= 0xFFF0, "the program does not fit in its segment of 64 KiB")
