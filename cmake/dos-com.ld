@@ -14,7 +14,8 @@ SECTIONS
     /* The start-up calls no constructors of static objects, so there must be none. */
     .init_array : { *(.init_array .init_array.* .ctors .ctors.*) }
     ASSERT(SIZEOF(.init_array) == 0, "a static object needs a constructor at start-up")
-    /* The stack lies past the end of .bss, which the start-up empties. */
+    /* The stack lies past the end of .bss, which the start-up empties. A run takes about
+       6.5 KiB of it, 4 KiB of which are the console's buffers. */
     .bss (NOLOAD) : ALIGN(16) {
         __bss_start = .;
         *(.bss .bss.* COMMON)
