@@ -58,6 +58,7 @@ CASES = [
     case("end of input at the phrase", ["--seed", "2"], b""),
     case("end of input at the anagram question", ["--seed", "2"], b"ciao mondo\n"),
     case("end of input in the series", ["--seed", "2"], b"ciao mondo\nsss"),
+    case("a last line without its line end", ["--seed", "2"], b"ciao mondo"),
     case("empty phrase", ["--seed", "3"], b"\nssn"),
     case("the phrase is cut at 255", ["--seed", "3"], b"a" * 255 + b"bcd\nsn"),
     case("a line longer than the input buffer", ["--seed", "3"],
