@@ -96,16 +96,20 @@ TEST(Key, Echo) {
 
 TEST(Key, CodePageEcho) {
     const struct {
-        unsigned char key;
+        std::string key;  // one byte
         std::string echo;
     } cases[] = {
-        {'s', "s"},     {'~', "~"}, {' ', " "}, {'\r', "\n"}, {'\n', ""},     {'\t', ""},
-        {0x7F, ""},     {0x00, ""}, {0x1B, ""}, {0x1A, ""},   {0x8A, "\x8a"},  // e grave in code
-                                                                               // page 437, shown by
-                                                                               // its glyph
-        {0xFF, "\xff"},
+        {"s", "s"},       {"~", "~"},
+        {" ", " "},       {"\r", "\n"},
+        {"\n", ""},       {"\t", ""},
+        {"\x7f", ""},     {std::string(1, '\0'), ""},  // an extended key's first byte
+        {"\x1b", ""},     {"\x1a", ""},
+        {"\x8a", "\x8a"},  // e grave in code page 437, shown by its glyph
+        {"\xff", "\xff"},
     };
-    for (const auto& c : cases) EXPECT_EQ(code_page_echo(c.key), c.echo) << int{c.key};
+    for (const auto& c : cases) {
+        EXPECT_EQ(code_page_echo(static_cast<unsigned char>(c.key[0])), c.echo) << c.key;
+    }
 }
 
 }  // namespace
