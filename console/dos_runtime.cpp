@@ -1,5 +1,6 @@
 // What the compiler's code and the C++ headers call on a platform with no C library: copying and
-// comparing memory, 64-bit division, the heap, and the ends of errors that cannot happen here.
+// comparing memory, 64-bit division (division.h), the heap (arena.h), and the ends of errors
+// that cannot happen here.
 // The heap is an arena in .bss; the program asks it for a few hundred bytes at most.
 
 #include <array>
@@ -7,6 +8,7 @@
 #include <new>
 
 #include "console/arena.h"
+#include "console/division.h"
 #include "console/dos_calls.h"
 
 namespace {
@@ -15,38 +17,6 @@ sigillo::Arena& arena() {
     alignas(std::max_align_t) static std::array<std::byte, 4096> room;
     static sigillo::Arena heap(room);
     return heap;
-}
-
-struct Division {
-    std::uint64_t quotient;
-    std::uint64_t remainder;
-};
-
-// The divisor is never 0: the callers' division by 0 is undefined.
-Division divide(std::uint64_t n, std::uint64_t d) {
-    if (d >> 32 == 0) {
-        // Two divisions of the processor: the high word, then the remainder with the low word,
-        // whose quotient always fits in 32 bits.
-        const auto d32 = static_cast<std::uint32_t>(d);
-        const auto high = static_cast<std::uint32_t>(n >> 32);
-        std::uint32_t remainder = high % d32;
-        std::uint32_t low = 0;
-        asm("divl %[d]"
-            : "=a"(low), "+d"(remainder)
-            : "a"(static_cast<std::uint32_t>(n)), [d] "rm"(d32));
-        return {std::uint64_t{high / d32} << 32 | low, remainder};
-    }
-    // A divisor above 32 bits: bit by bit, as on paper.
-    std::uint64_t quotient = 0;
-    std::uint64_t remainder = 0;
-    for (int bit = 63; bit >= 0; --bit) {
-        remainder = remainder << 1 | (n >> bit & 1);
-        if (remainder >= d) {
-            remainder -= d;
-            quotient |= std::uint64_t{1} << bit;
-        }
-    }
-    return {quotient, remainder};
 }
 
 // The program's end when something that cannot happen did: status 255, which no other end gives.
@@ -106,12 +76,13 @@ std::size_t strlen(const char* s) noexcept {
     return n;
 }
 
+// 64-bit division, which the compiler calls for a 32-bit target.
 std::uint64_t __udivdi3(std::uint64_t n, std::uint64_t d) {
-    return divide(n, d).quotient;
+    return sigillo::divide(n, d).quotient;
 }
 
 std::uint64_t __umoddi3(std::uint64_t n, std::uint64_t d) {
-    return divide(n, d).remainder;
+    return sigillo::divide(n, d).remainder;
 }
 
 void* calloc(std::size_t count, std::size_t size) noexcept {

@@ -1,15 +1,19 @@
-// The parts of the DOS layer that touch no DOS: its heap's arena, its command line and its clock.
+// The parts of the DOS layer that touch no DOS: its heap's arena, its command line, its clock and
+// its 64-bit division.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "console/arena.h"
 #include "console/calendar.h"
 #include "console/command_tail.h"
+#include "console/division.h"
 
 namespace sigillo {
 namespace {
@@ -113,6 +117,35 @@ TEST(Calendar, SecondsAsTimeCountsThem) {
     for (const auto& c : cases) {
         EXPECT_EQ(seconds_since_1970(c.year, c.month, c.day, c.hour, c.minute, c.second), c.seconds)
             << c.year << '-' << c.month << '-' << c.day;
+    }
+}
+
+TEST(Division, AsTheProcessorDividesIt) {
+    constexpr std::uint64_t max = UINT64_MAX;
+    constexpr std::uint64_t bit32 = std::uint64_t{1} << 32;
+    constexpr std::uint64_t bit63 = std::uint64_t{1} << 63;
+    const std::uint64_t cases[][2] = {
+        {0, 1},           {max, 1},
+        {max, 10},        {1000000000000000007, 100},
+        {max, bit32 - 1}, {max, bit32},
+        {max, bit32 + 1}, {bit32 * 5 - 1, bit32},
+        {max, bit63},     {max - 1, bit63 + 1},
+        {max, max},       {max - 1, max},
+        {bit63, max},     {12345, 67890},
+    };
+    for (const auto& [n, d] : cases) {
+        const Division q = divide(n, d);
+        EXPECT_EQ(q.quotient, n / d) << n << " / " << d;
+        EXPECT_EQ(q.remainder, n % d) << n << " % " << d;
+    }
+    // Divisors of every width, against dividends of every width.
+    std::mt19937_64 random(14);
+    for (int i = 0; i < 2000; ++i) {
+        const std::uint64_t n = random() >> (random() % 64);
+        const std::uint64_t d = (random() >> (random() % 64)) | 1;
+        const Division q = divide(n, d);
+        ASSERT_EQ(q.quotient, n / d) << n << " / " << d;
+        ASSERT_EQ(q.remainder, n % d) << n << " % " << d;
     }
 }
 
