@@ -26,6 +26,7 @@ void StreamConsole::flush() {
     drain({out_.data(), len});
 }
 
+#if __cpp_exceptions
 int StreamConsole::run(const std::function<int(Console&)>& program) {
     try {
         const int status = program(*this);
@@ -36,6 +37,7 @@ int StreamConsole::run(const std::function<int(Console&)>& program) {
         return 1;
     }
 }
+#endif
 
 std::optional<unsigned char> StreamConsole::peek(std::size_t most) {
     if (in_pos_ == in_end_) {

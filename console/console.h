@@ -1,6 +1,6 @@
 #pragma once
 // What the program needs of the platform: text out, a line in, one key in, the clock, a word on
-// standard error, and folders to write files into.
+// standard error, and, where the drawing is built, folders to write files into.
 
 #include <array>
 #include <cstddef>
@@ -10,7 +10,13 @@
 #include <span>
 #include <string_view>
 
+#if SIGILLO_DRAWING
 #include "console/folder.h"
+#endif
+
+#ifndef SIGILLO_STREAM_BUFFER
+#define SIGILLO_STREAM_BUFFER (64 * 1024)
+#endif
 
 namespace sigillo {
 
@@ -42,11 +48,13 @@ public:
     // Writes a message, whole lines, on standard error at once.
     virtual void complain(std::string_view message) = 0;
 
+#if SIGILLO_DRAWING
     // The folder at `path`, to write files into, or why it cannot be.
     virtual OpenedFolder open_folder(std::string_view path) = 0;
 
     // Whether the console shows UTF-8 text; one that shows a code page does not.
     virtual bool shows_unicode() const = 0;
+#endif
 };
 
 // A console over a byte stream in and a byte stream out, with the buffering and the line rules
@@ -65,7 +73,8 @@ public:
 
     // Runs `program` on this console and writes out what it left queued. Returns the exit
     // status: the program's own, or 1 when output failed, which is told on standard error
-    // unless the reader merely went away.
+    // unless the reader merely went away. Defined only in a build with exceptions: a platform
+    // built without them ends the program itself where output fails.
     int run(const std::function<int(Console&)>& program);
 
 protected:
@@ -85,7 +94,8 @@ protected:
     void end_input() { at_end_ = true; }
 
 private:
-    static constexpr std::size_t buffer_size = 64 * 1024;
+    // Each way. The build may set less for a platform with little room.
+    static constexpr std::size_t buffer_size = SIGILLO_STREAM_BUFFER;
     std::array<char, buffer_size> in_;
     std::size_t in_pos_ = 0;
     std::size_t in_end_ = 0;

@@ -68,4 +68,10 @@ std::string_view key_echo(std::span<const unsigned char> key) {
     return whole && !c1_control ? text() : std::string_view{};
 }
 
+std::string_view code_page_echo(const unsigned char& key) {
+    if (key == '\r') return "\n";
+    if (key < 0x20 || key == 0x7F) return {};
+    return {reinterpret_cast<const char*>(&key), 1};
+}
+
 }  // namespace sigillo

@@ -23,4 +23,8 @@ bool key_open(std::span<const unsigned char> key);
 // cursor or change the terminal. The text points into `key`.
 std::string_view key_echo(std::span<const unsigned char> key);
 
+// What a console that shows a code page echoes for a key, one byte there: its glyph, Enter (CR)
+// as a line end, and nothing for the other control bytes. The text points at `key`.
+std::string_view code_page_echo(const unsigned char& key);
+
 }  // namespace sigillo

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "console/key.h"
 #include "console/system.h"
 
 namespace sigillo {
@@ -43,13 +44,6 @@ std::optional<unsigned char> console_key(HANDLE in) {
         if (!key.bKeyDown || is_modifier(key.wVirtualKeyCode)) continue;
         return static_cast<unsigned char>(key.uChar.AsciiChar);
     }
-}
-
-// What the console shows for a key: its glyph, Enter as a line end, nothing for control keys.
-std::string_view echo_of(const unsigned char& key) {
-    if (key == '\r') return "\n";
-    if (key < 0x20 || key == 0x7F) return {};
-    return {reinterpret_cast<const char*>(&key), 1};
 }
 
 class WindowsConsole final : public StreamConsole {
@@ -106,7 +100,7 @@ std::optional<unsigned char> WindowsConsole::ask_key(std::string_view question) 
     write(question);
     flush();
     const auto key = console_key(in_);
-    if (key) write(echo_of(*key));
+    if (key) write(code_page_echo(*key));
     return key;
 }
 

@@ -151,6 +151,7 @@ int run_program(Console& con, Heap& heap, std::span<const char* const> args) {
         case Options::Action::dialogue:
             break;
     }
+#if SIGILLO_DRAWING
     std::unique_ptr<Folder> folder;
     if (options.svg_folder) {
         OpenedFolder opened = con.open_folder(*options.svg_folder);
@@ -165,6 +166,9 @@ int run_program(Console& con, Heap& heap, std::span<const char* const> args) {
                                               options.svg_folder.value_or(""), options.seed)
                                : nullptr;
     return run_dialogue(con, heap, options, glyphs.get());
+#else
+    return run_dialogue(con, heap, options);
+#endif
 }
 
 int run_dialogue(Console& con, Heap& heap, const Options& options, Glyphs* glyphs) {

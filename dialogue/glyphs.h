@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/folder.h"
 
 namespace sigillo {
 

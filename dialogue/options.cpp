@@ -23,13 +23,17 @@ struct Known {
     std::string_view name;
     bool takes_value;
 };
-constexpr std::array<Known, 5> known = {{
+// The drawing's options come last, so that a build without the drawing can leave them out; there
+// they are unknown options.
+constexpr std::array<Known, 5> all = {{
     {Option::seed, 's', "seed", true},
-    {Option::svg, 0, "svg", true},
-    {Option::draw, 0, "draw", false},
     {Option::help, 'h', "help", false},
     {Option::version, 'V', "version", false},
+    {Option::svg, 0, "svg", true},
+    {Option::draw, 0, "draw", false},
 }};
+constexpr std::size_t left_out = SIGILLO_DRAWING ? 0 : 2;  // --svg and --draw
+constexpr std::span<const Known> known = std::span(all).first(all.size() - left_out);
 
 // The option whose long name is `name`, or else the one whose name begins with it. Its fault
 // when there is none, or more than one.

@@ -30,7 +30,8 @@ struct Options {
     Action action = Action::dialogue;
     // Seeds the random source instead of the clock.
     std::optional<std::int16_t> seed;
-    // Each glyph shown is also written as an SVG file into this folder.
+    // Each glyph shown is also written as an SVG file into this folder. This and `draw` are
+    // never set in a build without the drawing.
     std::optional<std::string_view> svg_folder;
     // Each glyph shown is also drawn under its letters.
     bool draw = false;

@@ -60,6 +60,7 @@ inline constexpr std::string_view unwanted_value = "l'opzione non accetta valori
 inline constexpr std::string_view bad_seed = "il seme deve essere un intero da -32768 a 32767";
 inline constexpr std::string_view missing_folder = "manca il nome della cartella";
 
+// Without the drawing, it tells nothing of its options and its glyphs.
 inline constexpr std::string_view help =
     "Uso: sigillo [OPZIONE]... [FRASE...]\n"
     "Riduce la FRASE di un sigillo alla sua forma semplificata: le lettere e le cifre\n"
@@ -73,10 +74,12 @@ inline constexpr std::string_view help =
     "  -s, --seed=N          genera gli anagrammi dal seme N, un intero da -32768 a\n"
     "                        32767, invece che dall'orologio: uno stesso seme da'\n"
     "                        sempre gli stessi anagrammi\n"
+#if SIGILLO_DRAWING
     "      --svg=CARTELLA    scrive anche ogni glifo mostrato, della forma e di ogni\n"
     "                        anagramma, come file SVG nella CARTELLA, senza mai\n"
     "                        sovrascrivere un file che c'e' gia'\n"
     "      --draw            disegna anche ogni glifo mostrato sotto le sue lettere\n"
+#endif
     "  -h, --help            mostra questo aiuto ed esce\n"
     "  -V, --version         mostra la versione e la licenza ed esce\n"
     "\n"
@@ -84,12 +87,17 @@ inline constexpr std::string_view help =
     "Ctrl-A, Ctrl-E, Ctrl-U, Ctrl-K e Ctrl-W; ogni risposta e' un solo tasto:\n"
     "s o S per si', qualsiasi altro tasto per no.\n"
     "\n"
+#if SIGILLO_DRAWING
     "Il glifo di un sigillo e' il percorso che unisce le sue lettere, nel loro\n"
     "ordine, su una ruota dei 36 simboli: ogni anagramma e' un glifo diverso.\n"
     "\n"
     "Stato d'uscita: 0 se tutto va bene, 1 se manca la memoria per gli anagrammi o\n"
     "non si puo' scrivere lo standard output o la CARTELLA, 2 per un errore nella\n"
     "riga di comando.\n";
+#else
+    "Stato d'uscita: 0 se tutto va bene, 1 se manca la memoria per gli anagrammi o\n"
+    "non si puo' scrivere lo standard output, 2 per un errore nella riga di comando.\n";
+#endif
 
 // SIGILLO_VERSION is the project's version, which the build defines.
 inline constexpr std::string_view version =

@@ -94,5 +94,23 @@ TEST(Key, Echo) {
     }
 }
 
+TEST(Key, CodePageEcho) {
+    const struct {
+        std::string key;  // one byte
+        std::string echo;
+    } cases[] = {
+        {"s", "s"},       {"~", "~"},
+        {" ", " "},       {"\r", "\n"},
+        {"\n", ""},       {"\t", ""},
+        {"\x7f", ""},     {std::string(1, '\0'), ""},  // an extended key's first byte
+        {"\x1b", ""},     {"\x1a", ""},
+        {"\x8a", "\x8a"},  // e grave in code page 437, shown by its glyph
+        {"\xff", "\xff"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(code_page_echo(static_cast<unsigned char>(c.key[0])), c.echo) << c.key;
+    }
+}
+
 }  // namespace
 }  // namespace sigillo

@@ -1,0 +1,177 @@
+#!/usr/bin/python3
+"""The DOS build under headless DOSBox: a table of runs with standard input and output redirected
+to files, each compared byte for byte with what the program for this system writes for the same
+input and command line, CR LF aside, and with its exit status.
+
+Usage: dos_test.py SIGILLO.COM SIGILLO DOSBOX
+All runs go in one start of DOSBox, from one batch file. DOSBox itself always ends with status 0,
+so the batch file leaves each run's status behind as folders, made by IF ERRORLEVEL. A run that
+hangs is ended by timeout; its output then never reaches the host, since DOS writes a file out
+only when it is closed.
+"""
+
+import os
+import shutil
+import string
+import subprocess
+import sys
+import tempfile
+import unittest
+
+DOS_PROGRAM, SIGILLO, DOSBOX = sys.argv[1:4]
+
+# The statuses that the batch file tells apart: 0, 1, 2, 3 to 254, and 255.
+THRESHOLDS = (1, 2, 3, 255)
+
+ALNUM = string.ascii_lowercase + string.digits
+
+# What the DOS build's help leaves out: the drawing, which it lacks.
+HELP_WITHOUT_DRAWING = [
+    ("      --svg=CARTELLA    scrive anche ogni glifo mostrato, della forma e di ogni\n"
+     "                        anagramma, come file SVG nella CARTELLA, senza mai\n"
+     "                        sovrascrivere un file che c'e' gia'\n"
+     "      --draw            disegna anche ogni glifo mostrato sotto le sue lettere\n", ""),
+    ("Il glifo di un sigillo e' il percorso che unisce le sue lettere, nel loro\n"
+     "ordine, su una ruota dei 36 simboli: ogni anagramma e' un glifo diverso.\n"
+     "\n", ""),
+    ("non si puo' scrivere lo standard output o la CARTELLA, 2 per un errore nella\n"
+     "riga di comando.\n",
+     "non si puo' scrivere lo standard output, 2 per un errore nella riga di comando.\n"),
+]
+
+
+def case(name, args, given, expect="same"):
+    """A run: the command line's words, standard input's bytes, and what the DOS build must
+    write: "same" as this system's program, "help" as its help without the drawing, or "usage"
+    nothing, with status 2."""
+    return {"name": name, "args": args, "input": given, "expect": expect}
+
+
+CASES = [
+    case("no", ["--seed", "1"], b"ciao mondo\nn"),
+    case("s and S go on, another key ends", ["--seed", "1"], b"ciao mondo\nsSsx"),
+    case("the first anagrams of abc", ["-s1"], b"abc\nSssn"),
+    case("a negative seed", ["--seed=-1"], b"ciao mondo\nssn"),
+    case("Enter answers no", ["-s", "4"], b"abc\ns\r"),
+    case("a byte of the code page", ["-s", "4"], b"abc\ns\x8a"),
+    case("NUL", ["-s", "4"], b"abc\ns\x00"),
+    case("end of input at the phrase", ["--seed", "2"], b""),
+    case("end of input at the anagram question", ["--seed", "2"], b"ciao mondo\n"),
+    case("end of input in the series", ["--seed", "2"], b"ciao mondo\nsss"),
+    case("a last line without its line end", ["--seed", "2"], b"ciao mondo"),
+    case("empty phrase", ["--seed", "3"], b"\nssn"),
+    case("the phrase is cut at 255", ["--seed", "3"], b"a" * 255 + b"bcd\nsn"),
+    case("a line longer than the input buffer", ["--seed", "3"],
+         b"xy" * 2000 + b"z\nsn"),
+    case("a NUL ends what is kept of the phrase", ["--seed", "3"], b"ab\x00cd\nsn"),
+    case("every letter and digit, many anagrams", ["--seed", "5"],
+         ALNUM.upper().encode() + b"\n" + b"s" * 150 + b"n"),
+    case("the phrase from the command line", ["--seed", "7", "ciao", "mondo"], b"sSn"),
+    case("the phrase after --", ["-s", "7", "--", "-x", "y"], b"n"),
+    case("help", ["--help"], b"", expect="help"),
+    case("help, shortened", ["--he"], b"", expect="help"),
+    case("version", ["-V"], b""),
+    case("unknown option", ["--bogus"], b"n"),
+    case("bad seed", ["--seed", "x"], b"n"),
+    case("missing seed", ["--seed"], b"n"),
+    case("no drawing on DOS", ["--draw"], b"n", expect="usage"),
+    case("no svg on DOS", ["--svg", "OUT"], b"n", expect="usage"),
+]
+
+
+def batch(cases):
+    """RUN.BAT: each run with its files, then its status as folders; DONE once all have run."""
+    lines = ["@ECHO OFF"]
+    for i, c in enumerate(cases):
+        lines.append(f"SIGILLO.COM {' '.join(c['args'])} <IN{i:02}.TXT >OUT{i:02}.TXT")
+        # Not ECHO with a redirection: DOSBox opens the file even when the IF fails.
+        lines += [f"IF ERRORLEVEL {t} MD S{i:02}_{t}" for t in THRESHOLDS]
+    lines += ["MD DONE", "exit"]
+    return "".join(line + "\r\n" for line in lines)
+
+
+CONFIG = """\
+[sdl]
+fullscreen=false
+[cpu]
+core=normal
+cycles=fixed 20000
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+tandy=off
+disney=false
+[sblaster]
+sbtype=none
+[gus]
+gus=false
+[midi]
+mpu401=none
+[dos]
+keyboardlayout=none
+"""
+
+
+def status_of(drive, i):
+    return max([0] + [t for t in THRESHOLDS if os.path.isdir(os.path.join(drive, f"S{i:02}_{t}"))])
+
+
+class DosTranscripts(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.mkdtemp()
+        drive = os.path.join(cls.scratch, "c")
+        home = os.path.join(cls.scratch, "home")
+        os.makedirs(drive)
+        os.makedirs(home)
+        shutil.copy(DOS_PROGRAM, os.path.join(drive, "SIGILLO.COM"))
+        for i, c in enumerate(CASES):
+            with open(os.path.join(drive, f"IN{i:02}.TXT"), "wb") as f:
+                f.write(c["input"])
+        with open(os.path.join(drive, "RUN.BAT"), "w", newline="") as f:
+            f.write(batch(CASES))
+        config = os.path.join(cls.scratch, "dosbox.conf")
+        with open(config, "w") as f:
+            f.write(CONFIG)
+        env = dict(os.environ, HOME=home, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        # A batch file started by -c never comes back to the -c after it; it ends with exit.
+        subprocess.run(["timeout", "-k", "5", "120", DOSBOX, "-conf", config,
+                        "-c", f"mount c {drive}", "-c", "c:", "-c", "RUN.BAT"],
+                       env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=False)
+        cls.drive = drive
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.scratch)
+
+    def test_runs(self):
+        self.assertTrue(os.path.isdir(os.path.join(self.drive, "DONE")),
+                        "DOSBox did not get through the batch file")
+        for i, c in enumerate(CASES):
+            with self.subTest(c["name"]):
+                with open(os.path.join(self.drive, f"OUT{i:02}.TXT"), "rb") as f:
+                    out = f.read()
+                status = status_of(self.drive, i)
+                # Every line end is CR LF: none is a bare LF, none is lost.
+                self.assertNotIn(b"\n", out.replace(b"\r\n", b""))
+                out = out.replace(b"\r\n", b"\n")
+                if c["expect"] == "usage":
+                    self.assertEqual((out, status), (b"", 2))
+                    continue
+                ref = subprocess.run([SIGILLO] + c["args"], input=c["input"],
+                                     capture_output=True, check=False)
+                expected = ref.stdout
+                if c["expect"] == "help":
+                    text = expected.decode()
+                    for drawing, kept in HELP_WITHOUT_DRAWING:
+                        self.assertIn(drawing, text)
+                        text = text.replace(drawing, kept)
+                    expected = text.encode()
+                self.assertEqual(out, expected)
+                self.assertEqual(status, ref.returncode)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1])
