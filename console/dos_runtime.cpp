@@ -116,12 +116,6 @@ void operator delete(void* block) noexcept {
     arena().release(block);
 }
 
-// The console's deleting destructor names it, since the console's buffer is aligned to a cache
-// line. The console lives on the stack, so it is never called; it would give back as above.
-void operator delete(void* block, std::align_val_t) noexcept {
-    arena().release(block);
-}
-
 // What the library's headers call where they would throw.
 namespace std {
 void __throw_bad_alloc() {

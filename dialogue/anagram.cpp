@@ -18,6 +18,27 @@ using Lanes = std::int8_t __attribute__((vector_size(16)));
 using Halves = std::uint64_t __attribute__((vector_size(16)));
 constexpr std::size_t vectors = (max_letters + sizeof(Lanes) - 1) / sizeof(Lanes);
 
+// The pool as the draw defines it: the positions not yet drawn, in increasing order, an entry
+// taken out by shifting down those above it. Where the vector lanes below are not a machine's
+// own, each vector operation is a loop over 16 lanes, and the shift of some 18 entries a draw
+// costs less.
+void draw_with_pool(Rnd& rnd, std::string_view word, std::span<std::int16_t> arr,
+                    std::span<char> letters) {
+    const std::size_t wordlen = word.size();
+    std::array<std::uint8_t, max_letters> pool;
+    for (std::size_t p = 0; p < wordlen; ++p) pool[p] = static_cast<std::uint8_t>(p);
+    Rnd source = rnd;
+    for (std::size_t i = 0; i < wordlen; ++i) {
+        const std::size_t remaining = wordlen - i;
+        const std::size_t k = source.rnd_below(static_cast<std::uint16_t>(remaining));
+        const std::size_t p = pool[k];
+        std::copy(pool.begin() + k + 1, pool.begin() + remaining, pool.begin() + k);
+        arr[i] = static_cast<std::int16_t>(p);
+        letters[i] = word[p];
+    }
+    rnd = source;
+}
+
 // The pool is not kept as a list: lane p holds position p's rank among the positions not yet
 // drawn, which is its index in the pool. Taking index k out of the pool and shifting down the
 // entries above it is then, for every lane at once, this: the lane of rank k is drawn, and every
@@ -121,22 +142,33 @@ bool has_quick_bits() {
 }  // namespace
 
 bool can_draw(DrawWay way) {
-    return way == DrawWay::ranks || has_bits();
+    return way != DrawWay::bits || has_bits();
 }
 
-void draw_anagram([[maybe_unused]] DrawWay way, Rnd& rnd, std::string_view word,
-                  std::span<std::int16_t> arr, std::span<char> letters) {
+void draw_anagram(DrawWay way, Rnd& rnd, std::string_view word, std::span<std::int16_t> arr,
+                  std::span<char> letters) {
     assert(word.size() <= max_letters && arr.size() == word.size() &&
            letters.size() == word.size() && can_draw(way));
+    switch (way) {
+        case DrawWay::pool:
+            return draw_with_pool(rnd, word, arr, letters);
+        case DrawWay::ranks:
+            return draw_with_ranks(rnd, word, arr, letters);
+        case DrawWay::bits:
 #if defined(__x86_64__)
-    if (way == DrawWay::bits) return draw_with_bits(rnd, word, arr, letters);
+            return draw_with_bits(rnd, word, arr, letters);
+#else
+            break;  // can_draw refuses it
 #endif
-    draw_with_ranks(rnd, word, arr, letters);
+    }
 }
 
 void draw_anagram(Rnd& rnd, std::string_view word, std::span<std::int16_t> arr,
                   std::span<char> letters) {
-    static const DrawWay quickest = has_quick_bits() ? DrawWay::bits : DrawWay::ranks;
+    // SIGILLO_VECTOR_UNITS is the build's word on whether the machine has vector registers.
+    static const DrawWay quickest = has_quick_bits()       ? DrawWay::bits
+                                    : SIGILLO_VECTOR_UNITS ? DrawWay::ranks
+                                                           : DrawWay::pool;
     draw_anagram(quickest, rnd, word, arr, letters);
 }
 

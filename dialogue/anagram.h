@@ -25,11 +25,12 @@ void draw_anagram(Rnd& rnd, std::string_view word, std::span<std::int16_t> arr,
 // The ways a draw can be made. Each draws the same anagram; draw_anagram takes the quickest
 // that this machine has.
 enum class DrawWay {
+    pool,   // the pool shifted as the draw is defined: any machine, quickest without vectors
     ranks,  // every position's rank in the pool, in vector lanes: any machine
     bits,   // the pool as the bits of one word, with x86's BMI2 instructions
 };
 
-// Whether this machine can draw `way`; ranks it always can.
+// Whether this machine can draw `way`; pool and ranks it always can.
 bool can_draw(DrawWay way);
 
 // Draws as draw_anagram does, `way`, which can_draw must accept.

@@ -95,9 +95,18 @@ TEST_P(DrawAnagram, DrawsAsThePoolDoesForEveryLength) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, DrawAnagram, testing::Values(DrawWay::ranks, DrawWay::bits),
+INSTANTIATE_TEST_SUITE_P(, DrawAnagram,
+                         testing::Values(DrawWay::pool, DrawWay::ranks, DrawWay::bits),
                          [](const testing::TestParamInfo<DrawWay>& way) {
-                             return way.param == DrawWay::ranks ? "ranks" : "bits";
+                             switch (way.param) {
+                                 case DrawWay::pool:
+                                     return "pool";
+                                 case DrawWay::ranks:
+                                     return "ranks";
+                                 case DrawWay::bits:
+                                     return "bits";
+                             }
+                             return "unknown";
                          });
 
 TEST(QuickestDraw, DrawsAsTheRanks) {
