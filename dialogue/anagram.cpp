@@ -139,6 +139,25 @@ bool has_quick_bits() {
 }
 #endif
 
+// The draw of each way.
+using Draw = void (*)(Rnd&, std::string_view, std::span<std::int16_t>, std::span<char>);
+
+Draw draw_of(DrawWay way) {
+    switch (way) {
+        case DrawWay::pool:
+            return draw_with_pool;
+        case DrawWay::ranks:
+            return draw_with_ranks;
+        case DrawWay::bits:
+#if defined(__x86_64__)
+            return draw_with_bits;
+#else
+            break;  // can_draw refuses it
+#endif
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 bool can_draw(DrawWay way) {
@@ -149,27 +168,19 @@ void draw_anagram(DrawWay way, Rnd& rnd, std::string_view word, std::span<std::i
                   std::span<char> letters) {
     assert(word.size() <= max_letters && arr.size() == word.size() &&
            letters.size() == word.size() && can_draw(way));
-    switch (way) {
-        case DrawWay::pool:
-            return draw_with_pool(rnd, word, arr, letters);
-        case DrawWay::ranks:
-            return draw_with_ranks(rnd, word, arr, letters);
-        case DrawWay::bits:
-#if defined(__x86_64__)
-            return draw_with_bits(rnd, word, arr, letters);
-#else
-            break;  // can_draw refuses it
-#endif
-    }
+    draw_of(way)(rnd, word, arr, letters);
 }
 
 void draw_anagram(Rnd& rnd, std::string_view word, std::span<std::int16_t> arr,
                   std::span<char> letters) {
+    assert(word.size() <= max_letters && arr.size() == word.size() &&
+           letters.size() == word.size());
+    // Chosen once, and called straight: a draw of a short word costs little more than the call.
     // SIGILLO_VECTOR_UNITS is the build's word on whether the machine has vector registers.
-    static const DrawWay quickest = has_quick_bits()       ? DrawWay::bits
-                                    : SIGILLO_VECTOR_UNITS ? DrawWay::ranks
-                                                           : DrawWay::pool;
-    draw_anagram(quickest, rnd, word, arr, letters);
+    static const Draw quickest = draw_of(has_quick_bits()       ? DrawWay::bits
+                                         : SIGILLO_VECTOR_UNITS ? DrawWay::ranks
+                                                                : DrawWay::pool);
+    quickest(rnd, word, arr, letters);
 }
 
 }  // namespace sigillo
