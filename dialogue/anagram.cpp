@@ -22,8 +22,7 @@ constexpr std::size_t vectors = (max_letters + sizeof(Lanes) - 1) / sizeof(Lanes
 // taken out by shifting down those above it. Where the vector lanes below are not a machine's
 // own, each vector operation is a loop over 16 lanes, and the shift of some 18 entries a draw
 // costs less.
-void draw_with_pool(Rnd& rnd, std::string_view word, std::span<std::int16_t> arr,
-                    std::span<char> letters) {
+void draw_with_pool(Rnd& rnd, std::string_view word, std::int16_t* arr, char* letters) {
     const std::size_t wordlen = word.size();
     std::array<std::uint8_t, max_letters> pool;
     for (std::size_t p = 0; p < wordlen; ++p) pool[p] = static_cast<std::uint8_t>(p);
@@ -45,8 +44,7 @@ void draw_with_pool(Rnd& rnd, std::string_view word, std::span<std::int16_t> arr
 // rank above k drops by one. So a draw costs a few vector operations, where the shift costs up
 // to 35 moves. A drawn lane holds its draw's number minus 128, below every rank, so no later
 // draw moves it; a lane past the word holds 127, which no rank ever reaches.
-void draw_with_ranks(Rnd& rnd, std::string_view word, std::span<std::int16_t> arr,
-                     std::span<char> letters) {
+void draw_with_ranks(Rnd& rnd, std::string_view word, std::int16_t* arr, char* letters) {
     const std::size_t wordlen = word.size();
     std::array<Lanes, vectors> lanes;
     Lanes position = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
@@ -98,13 +96,12 @@ void draw_with_ranks(Rnd& rnd, std::string_view word, std::span<std::int16_t> ar
 static_assert(max_letters < 64);
 
 __attribute__((target("bmi,bmi2"))) void draw_with_bits(Rnd& rnd, std::string_view word,
-                                                        std::span<std::int16_t> arr,
-                                                        std::span<char> letters) {
+                                                        std::int16_t* arr, char* letters) {
     const std::size_t wordlen = word.size();
     std::uint64_t pool = (std::uint64_t{1} << wordlen) - 1;
     Rnd source = rnd;  // in a register, as in draw_with_ranks
-    std::int16_t* position = arr.data();
-    char* letter = letters.data();
+    std::int16_t* position = arr;
+    char* letter = letters;
     // Counted down in the type rnd_below takes, which spares a conversion at every draw; and
     // unrolled by four, so that the loop ends on a branch taken eight times before it falls
     // through, which the CPU predicted at every address tried. Rolled, the series' time moved by
@@ -122,6 +119,9 @@ __attribute__((target("bmi,bmi2"))) void draw_with_bits(Rnd& rnd, std::string_vi
 }
 
 bool has_bits() {
+    // Asked before main too (for `quickest` below), perhaps before the runtime's own start-up
+    // has looked at the CPU; looking again is harmless.
+    __builtin_cpu_init();
     return __builtin_cpu_supports("bmi2");
 }
 
@@ -139,8 +139,9 @@ bool has_quick_bits() {
 }
 #endif
 
-// The draw of each way.
-using Draw = void (*)(Rnd&, std::string_view, std::span<std::int16_t>, std::span<char>);
+// The draw of each way, which writes word.size() entries into arr and letters. Given pointers,
+// not spans, so that every argument travels in a register.
+using Draw = void (*)(Rnd& rnd, std::string_view word, std::int16_t* arr, char* letters);
 
 Draw draw_of(DrawWay way) {
     switch (way) {
@@ -158,6 +159,13 @@ Draw draw_of(DrawWay way) {
     return nullptr;
 }
 
+// Chosen once, before main, and then called straight: with a guarded static the draw's entry
+// saved and restored six registers around every call. No code that runs before main draws.
+// SIGILLO_VECTOR_UNITS is the build's word on whether the machine has vector registers.
+const Draw quickest = draw_of(has_quick_bits()       ? DrawWay::bits
+                              : SIGILLO_VECTOR_UNITS ? DrawWay::ranks
+                                                     : DrawWay::pool);
+
 }  // namespace
 
 bool can_draw(DrawWay way) {
@@ -168,19 +176,14 @@ void draw_anagram(DrawWay way, Rnd& rnd, std::string_view word, std::span<std::i
                   std::span<char> letters) {
     assert(word.size() <= max_letters && arr.size() == word.size() &&
            letters.size() == word.size() && can_draw(way));
-    draw_of(way)(rnd, word, arr, letters);
+    draw_of(way)(rnd, word, arr.data(), letters.data());
 }
 
 void draw_anagram(Rnd& rnd, std::string_view word, std::span<std::int16_t> arr,
                   std::span<char> letters) {
     assert(word.size() <= max_letters && arr.size() == word.size() &&
            letters.size() == word.size());
-    // Chosen once, and called straight: a draw of a short word costs little more than the call.
-    // SIGILLO_VECTOR_UNITS is the build's word on whether the machine has vector registers.
-    static const Draw quickest = draw_of(has_quick_bits()       ? DrawWay::bits
-                                         : SIGILLO_VECTOR_UNITS ? DrawWay::ranks
-                                                                : DrawWay::pool);
-    quickest(rnd, word, arr, letters);
+    quickest(rnd, word, arr.data(), letters.data());
 }
 
 }  // namespace sigillo
