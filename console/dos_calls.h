@@ -12,10 +12,11 @@ inline constexpr std::uint16_t standard_input = 0;
 inline constexpr std::uint16_t standard_output = 1;
 inline constexpr std::uint16_t standard_error = 2;
 
-// 3Fh: reads at most `size` bytes from `handle` into `data`. How many it read, 0 at the end of a
-// file, or nothing when DOS refused.
-inline std::optional<std::uint16_t> read(std::uint16_t handle, char* data, std::uint16_t size) {
-    std::uint16_t ax = 0x3F00;
+// 3Fh and 40h, which take a handle, a count and a buffer alike. The count moved, or nothing
+// when DOS refused.
+inline std::optional<std::uint16_t> transfer(std::uint16_t function, std::uint16_t handle,
+                                             const void* data, std::uint16_t size) {
+    std::uint16_t ax = function;
     bool failed = false;
     asm volatile("int $0x21"
                  : "+a"(ax), "=@ccc"(failed)
@@ -25,18 +26,17 @@ inline std::optional<std::uint16_t> read(std::uint16_t handle, char* data, std::
     return ax;
 }
 
+// 3Fh: reads at most `size` bytes from `handle` into `data`. How many it read, 0 at the end of a
+// file, or nothing when DOS refused.
+inline std::optional<std::uint16_t> read(std::uint16_t handle, char* data, std::uint16_t size) {
+    return transfer(0x3F00, handle, data, size);
+}
+
 // 40h: writes `size` bytes of `data` on `handle`, as they are. How many it wrote, fewer on a full
 // disk, or nothing when DOS refused.
 inline std::optional<std::uint16_t> write(std::uint16_t handle, const char* data,
                                           std::uint16_t size) {
-    std::uint16_t ax = 0x4000;
-    bool failed = false;
-    asm volatile("int $0x21"
-                 : "+a"(ax), "=@ccc"(failed)
-                 : "b"(handle), "c"(size), "d"(data)
-                 : "memory");
-    if (failed) return std::nullopt;
-    return ax;
+    return transfer(0x4000, handle, data, size);
 }
 
 // The bits of a handle's device information word (4400h) that the program reads.

@@ -23,6 +23,8 @@ import tempfile
 import time
 import unittest
 
+import dosbox
+
 DOS_PROGRAM, SIGILLO, DOSBOX, XVFB, XDOTOOL = sys.argv[1:6]
 DEADLINE = 60  # seconds for each wait
 
@@ -36,25 +38,6 @@ RUNS = [
     (["--seed", "1"], [["type", "ciao mondo"], ["key", "Return", "n"]], b"ciao mondo\nn"),
 ]
 
-CONFIG = """\
-[cpu]
-core=normal
-cycles=fixed 20000
-[mixer]
-nosound=true
-[speaker]
-pcspeaker=false
-[sblaster]
-sbtype=none
-[gus]
-gus=false
-[midi]
-mpu401=none
-[dos]
-keyboardlayout=none
-"""
-
-
 def wait_for(path, what):
     end = time.monotonic() + DEADLINE
     while not os.path.exists(path):
@@ -67,19 +50,10 @@ class DosKeys(unittest.TestCase):
     def setUp(self):
         self.scratch = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, self.scratch)
-        self.drive = os.path.join(self.scratch, "c")
-        home = os.path.join(self.scratch, "home")
-        os.makedirs(self.drive)
-        os.makedirs(home)
-        shutil.copy(DOS_PROGRAM, os.path.join(self.drive, "SIGILLO.COM"))
         lines = ["@ECHO OFF", "MD READY"]
         lines += [f"SIGILLO.COM {' '.join(args)} >OUT{i}.TXT" for i, (args, _, _) in enumerate(RUNS)]
         lines += ["MD DONE", "exit"]
-        with open(os.path.join(self.drive, "RUN.BAT"), "w", newline="") as f:
-            f.write("".join(line + "\r\n" for line in lines))
-        config = os.path.join(self.scratch, "dosbox.conf")
-        with open(config, "w") as f:
-            f.write(CONFIG)
+        self.drive, home, command = dosbox.prepare(self.scratch, DOS_PROGRAM, lines, DOSBOX, 120)
 
         # A display of its own, on the first free number, kept across its clients.
         read_end, write_end = os.pipe()
@@ -92,10 +66,8 @@ class DosKeys(unittest.TestCase):
         with os.fdopen(read_end) as f:
             display = ":" + f.readline().strip()
         self.env = dict(os.environ, DISPLAY=display, HOME=home, SDL_AUDIODRIVER="dummy")
-        self.dosbox = subprocess.Popen(
-            ["timeout", "-k", "5", "120", DOSBOX, "-conf", config, "-c", f"mount c {self.drive}",
-             "-c", "c:", "-c", "RUN.BAT"], env=self.env, stdin=subprocess.DEVNULL,
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.dosbox = subprocess.Popen(command, env=self.env, stdin=subprocess.DEVNULL,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(self.dosbox.wait)
         self.addCleanup(self.dosbox.kill)
 

@@ -18,6 +18,8 @@ import sys
 import tempfile
 import unittest
 
+import dosbox
+
 DOS_PROGRAM, SIGILLO, DOSBOX = sys.argv[1:4]
 
 # The statuses that the batch file tells apart: 0, 1, 2, 3 to 254, and 255.
@@ -80,37 +82,14 @@ CASES = [
 
 
 def batch(cases):
-    """RUN.BAT: each run with its files, then its status as folders; DONE once all have run."""
+    """RUN.BAT's lines: each run with its files, then its status as folders; DONE once all have
+    run."""
     lines = ["@ECHO OFF"]
     for i, c in enumerate(cases):
         lines.append(f"SIGILLO.COM {' '.join(c['args'])} <IN{i:02}.TXT >OUT{i:02}.TXT")
         # Not ECHO with a redirection: DOSBox opens the file even when the IF fails.
         lines += [f"IF ERRORLEVEL {t} MD S{i:02}_{t}" for t in THRESHOLDS]
-    lines += ["MD DONE", "exit"]
-    return "".join(line + "\r\n" for line in lines)
-
-
-CONFIG = """\
-[sdl]
-fullscreen=false
-[cpu]
-core=normal
-cycles=fixed 20000
-[mixer]
-nosound=true
-[speaker]
-pcspeaker=false
-tandy=off
-disney=false
-[sblaster]
-sbtype=none
-[gus]
-gus=false
-[midi]
-mpu401=none
-[dos]
-keyboardlayout=none
-"""
+    return lines + ["MD DONE", "exit"]
 
 
 def status_of(drive, i):
@@ -121,24 +100,12 @@ class DosTranscripts(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.scratch = tempfile.mkdtemp()
-        drive = os.path.join(cls.scratch, "c")
-        home = os.path.join(cls.scratch, "home")
-        os.makedirs(drive)
-        os.makedirs(home)
-        shutil.copy(DOS_PROGRAM, os.path.join(drive, "SIGILLO.COM"))
+        drive, home, command = dosbox.prepare(cls.scratch, DOS_PROGRAM, batch(CASES), DOSBOX, 120)
         for i, c in enumerate(CASES):
             with open(os.path.join(drive, f"IN{i:02}.TXT"), "wb") as f:
                 f.write(c["input"])
-        with open(os.path.join(drive, "RUN.BAT"), "w", newline="") as f:
-            f.write(batch(CASES))
-        config = os.path.join(cls.scratch, "dosbox.conf")
-        with open(config, "w") as f:
-            f.write(CONFIG)
         env = dict(os.environ, HOME=home, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-        # A batch file started by -c never comes back to the -c after it; it ends with exit.
-        subprocess.run(["timeout", "-k", "5", "120", DOSBOX, "-conf", config,
-                        "-c", f"mount c {drive}", "-c", "c:", "-c", "RUN.BAT"],
-                       env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+        subprocess.run(command, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, check=False)
         cls.drive = drive
 
