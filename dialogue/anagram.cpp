@@ -166,6 +166,12 @@ const Draw quickest = draw_of(has_quick_bits()       ? DrawWay::bits
                               : SIGILLO_VECTOR_UNITS ? DrawWay::ranks
                                                      : DrawWay::pool);
 
+// What every draw asks of its arguments; asserted, so unused where asserts are off.
+[[maybe_unused]] bool fits(std::string_view word, std::span<std::int16_t> arr,
+                           std::span<char> letters) {
+    return word.size() <= max_letters && arr.size() == word.size() && letters.size() == word.size();
+}
+
 }  // namespace
 
 bool can_draw(DrawWay way) {
@@ -174,15 +180,13 @@ bool can_draw(DrawWay way) {
 
 void draw_anagram(DrawWay way, Rnd& rnd, std::string_view word, std::span<std::int16_t> arr,
                   std::span<char> letters) {
-    assert(word.size() <= max_letters && arr.size() == word.size() &&
-           letters.size() == word.size() && can_draw(way));
+    assert(fits(word, arr, letters) && can_draw(way));
     draw_of(way)(rnd, word, arr.data(), letters.data());
 }
 
 void draw_anagram(Rnd& rnd, std::string_view word, std::span<std::int16_t> arr,
                   std::span<char> letters) {
-    assert(word.size() <= max_letters && arr.size() == word.size() &&
-           letters.size() == word.size());
+    assert(fits(word, arr, letters));
     quickest(rnd, word, arr.data(), letters.data());
 }
 
