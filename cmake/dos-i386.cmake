@@ -1,6 +1,6 @@
 # Builds SIGILLO.COM for MS-DOS in real mode with clang and GNU ld: 16-bit code with i386
 # instructions (-m16), in one 64 KiB segment, with the program's own start-up and runtime
-# (console/dos_start.cpp, console/dos_runtime.cpp) and no C library. The host's libstdc++
+# (platform/dos/dos_start.cpp, platform/dos/dos_runtime.cpp) and no C library. The host's libstdc++
 # headers give the header-only types; Debian's lib32stdc++-12-dev and libc6-dev-i386 give their
 # 32-bit configuration, which -m16 shares.
 set(CMAKE_SYSTEM_NAME Generic)
@@ -17,6 +17,6 @@ set(CMAKE_CXX_FLAGS_INIT
     "-m16 -march=i386 -ffreestanding -fno-pic -fno-exceptions -fno-rtti \
 -fno-asynchronous-unwind-tables -fno-threadsafe-statics -ffunction-sections -fdata-sections \
 -idirafter /usr/include/x86_64-linux-gnu")
-set(SIGILLO_DOS_LINKER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/dos-com.ld)
+set(SIGILLO_DOS_LINKER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../platform/dos/dos-com.ld)
 set(CMAKE_EXE_LINKER_FLAGS_INIT
     "-nostdlib -static -fuse-ld=bfd -Wl,--gc-sections -Wl,-T,${SIGILLO_DOS_LINKER_SCRIPT}")

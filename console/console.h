@@ -1,30 +1,16 @@
 #pragma once
 // What the program needs of the platform: text out, a line in, one key in, the clock, a word on
-// standard error, and, where the drawing is built, folders to write files into.
+// standard error, and folders to write files into. Every build has all of them; a platform
+// without files refuses every folder.
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
 
-#if SIGILLO_DRAWING
 #include "console/folder.h"
-#endif
-
-#ifndef SIGILLO_STREAM_BUFFER
-#define SIGILLO_STREAM_BUFFER (64 * 1024)
-#endif
 
 namespace sigillo {
-
-// Thrown when standard output can no longer take text. `quiet` when its reader has gone away,
-// which is an ordinary way for a pipe to end and deserves no message.
-struct OutputError {
-    bool quiet;
-};
 
 class Console {
 public:
@@ -48,64 +34,11 @@ public:
     // Writes a message, whole lines, on standard error at once.
     virtual void complain(std::string_view message) = 0;
 
-#if SIGILLO_DRAWING
     // The folder at `path`, to write files into, or why it cannot be.
     virtual OpenedFolder open_folder(std::string_view path) = 0;
 
     // Whether the console shows UTF-8 text; one that shows a code page does not.
     virtual bool shows_unicode() const = 0;
-#endif
-};
-
-// A console over a byte stream in and a byte stream out, with the buffering and the line rules
-// that every platform shares. Here a key is the next byte, echoed as it is; a terminal overrides
-// ask_key, and may read the line itself. Input is read in large blocks and output written in large
-// blocks, except that output is flushed before every read from the stream, because that read may
-// wait for someone who must first see the question.
-class StreamConsole : public Console {
-public:
-    void write(std::string_view text) final;
-    std::size_t read_line(std::string_view prompt, std::span<char> line) override;
-    std::optional<unsigned char> ask_key(std::string_view question) override;
-
-    // Writes out everything queued.
-    void flush();
-
-    // Runs `program` on this console and writes out what it left queued. Returns the exit
-    // status: the program's own, or 1 when output failed, which is told on standard error
-    // unless the reader merely went away. Defined only in a build with exceptions: a platform
-    // built without them ends the program itself where output fails.
-    int run(const std::function<int(Console&)>& program);
-
-protected:
-    // Reads at most buf.size() bytes from the stream, waiting if none are at hand; 0 means end
-    // of input, after which the stream is never read again.
-    virtual std::size_t fill(std::span<char> buf) = 0;
-    // Writes all of bytes to the stream, or throws OutputError.
-    virtual void drain(std::string_view bytes) = 0;
-
-    // The next input byte, without taking it. `most` bounds what a read from the stream may take,
-    // so that a terminal gives up no byte beyond the key it is asked for.
-    std::optional<unsigned char> peek(std::size_t most = buffer_size);
-    // Takes the byte that peek returned.
-    void take() { ++in_pos_; }
-    bool has_buffered() const { return in_pos_ < in_end_; }
-    // Makes this the end of input, as if the stream had ended: nothing more is read.
-    void end_input() { at_end_ = true; }
-
-private:
-    // write for a text that does not fit in the room left: out of line, so that a text that
-    // fits saves no registers.
-    [[gnu::noinline]] void write_past_room(std::string_view text);
-
-    // Each way. The build may set less for a platform with little room.
-    static constexpr std::size_t buffer_size = SIGILLO_STREAM_BUFFER;
-    std::array<char, buffer_size> in_;
-    std::size_t in_pos_ = 0;
-    std::size_t in_end_ = 0;
-    bool at_end_ = false;
-    std::array<char, buffer_size> out_;
-    std::size_t out_len_ = 0;
 };
 
 }  // namespace sigillo

@@ -2,8 +2,6 @@
 
 #include <charconv>
 
-#include "dialogue/texts.h"
-
 namespace sigillo {
 
 Folder::Saved Folder::save(std::string_view stem, std::string_view extension,
@@ -17,17 +15,17 @@ Folder::Saved Folder::save(std::string_view stem, std::string_view extension,
             name.append("_").append(digits, std::to_chars(digits, digits + 8, copy).ptr);
         }
         name.append(extension);
-        std::string_view fault;
+        Fault fault = Fault::write_failed;
         switch (create(name, bytes, fault)) {
             case Created::written:
-                return {name, {}};
+                return {name};
             case Created::failed:
                 return {{}, fault};
             case Created::name_taken:
                 break;
         }
     }
-    return {{}, texts::too_many_copies};
+    return {{}, Fault::too_many_copies};
 }
 
 }  // namespace sigillo

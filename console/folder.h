@@ -9,14 +9,24 @@
 
 namespace sigillo {
 
+// Why a folder cannot be used, or a file in it was not written. The dialogue words each.
+enum class Fault {
+    folder_missing,     // there is no such folder
+    folder_unwritable,  // no new file can be made in it
+    disk_full,
+    not_permitted,
+    write_failed,     // any other failure of the file system
+    too_many_copies,  // every name the file may take is taken
+};
+
 class Folder {
 public:
     virtual ~Folder() = default;
 
     // The name a file took, or why it could not be written.
     struct Saved {
-        std::string name;        // empty when nothing was written
-        std::string_view fault;  // in Italian
+        std::string name;                   // empty when nothing was written
+        Fault fault = Fault::write_failed;  // when nothing was written
     };
 
     // Writes `bytes` as a new file `stem` + `extension`; when that name is taken, the first
@@ -28,14 +38,13 @@ protected:
     enum class Created { written, name_taken, failed };
     // Writes a new file `name` whole, out of sight and then under its name in one step that
     // fails when the name is taken; on failure, `fault` says why.
-    virtual Created create(const std::string& name, std::string_view bytes,
-                           std::string_view& fault) = 0;
+    virtual Created create(const std::string& name, std::string_view bytes, Fault& fault) = 0;
 };
 
-// A folder, or why it cannot be written into: it does not exist, or it refuses a new file.
-using OpenedFolder = std::variant<std::unique_ptr<Folder>, std::string_view>;
+// A folder, or why it cannot be written into.
+using OpenedFolder = std::variant<std::unique_ptr<Folder>, Fault>;
 
-// A folder of this platform's file system, made by posix_folder.cpp or windows_folder.cpp.
+// A folder of this platform's file system, made by the platform's layer.
 OpenedFolder open_system_folder(std::string_view path);
 
 }  // namespace sigillo

@@ -1,5 +1,9 @@
 #pragma once
-// The console of this process: its standard input and output, its terminal and its clock.
+// The console of this process: its standard input and output, its terminal and its clock. Each
+// platform's layer defines it.
+
+#include <functional>
+#include <string_view>
 
 #include "console/console.h"
 
@@ -7,7 +11,8 @@ namespace sigillo {
 
 // Runs `program` on the process's own console, writes out what it left queued, and returns
 // the exit status: the program's own, or 1 when standard output failed. A failed write is told
-// by one line on standard error; a reader that went away is not told at all.
-int run_on_system_console(const std::function<int(Console&)>& program);
+// by `output_failed` on standard error; a reader that went away is not told at all.
+int run_on_system_console(const std::function<int(Console&)>& program,
+                          std::string_view output_failed);
 
 }  // namespace sigillo

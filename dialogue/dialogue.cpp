@@ -155,8 +155,8 @@ int run_program(Console& con, Heap& heap, std::span<const char* const> args) {
     std::unique_ptr<Folder> folder;
     if (options.svg_folder) {
         OpenedFolder opened = con.open_folder(*options.svg_folder);
-        if (const auto* fault = std::get_if<std::string_view>(&opened)) {
-            con.complain(texts::complaint(*fault, *options.svg_folder));
+        if (const auto* fault = std::get_if<Fault>(&opened)) {
+            con.complain(texts::complaint(texts::fault(*fault), *options.svg_folder));
             return 1;
         }
         folder = std::move(std::get<std::unique_ptr<Folder>>(opened));

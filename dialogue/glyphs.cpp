@@ -51,7 +51,7 @@ private:
         if (saved.name.empty()) {
             std::string path(folder_path_);
             if (!path.ends_with('/')) path += '/';
-            con_.complain(texts::complaint(saved.fault, path + stem + ".svg"));
+            con_.complain(texts::complaint(texts::fault(saved.fault), path + stem + ".svg"));
         }
     }
 

@@ -5,13 +5,16 @@
 
 #include "console/system.h"
 #include "dialogue/dialogue.h"
+#include "dialogue/texts.h"
 
 int main(int argc, char** argv) {
     // A program may be started with no arguments at all, not even its name.
     const std::span<const char* const> args =
         argc > 0 ? std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1))
                  : std::span<const char* const>();
-    return sigillo::run_on_system_console([args](sigillo::Console& con) {
-        return sigillo::run_program(con, sigillo::system_heap(), args);
-    });
+    return sigillo::run_on_system_console(
+        [args](sigillo::Console& con) {
+            return sigillo::run_program(con, sigillo::system_heap(), args);
+        },
+        sigillo::texts::output_failed);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/folder.h"
+
 namespace sigillo::texts {
 
 inline constexpr std::string_view phrase_prompt = "\nFrase del sigillo ? : ";
@@ -35,12 +37,23 @@ inline constexpr std::string_view output_failed =
 // A folder for the SVG files that cannot be used, on standard error before anything is asked:
 // "sigillo: <fault>: '<folder>'\n". A file that cannot be written later is told the same way,
 // with the file's name, and the dialogue goes on.
-inline constexpr std::string_view folder_missing = "la cartella non esiste";
-inline constexpr std::string_view folder_unwritable = "nella cartella non si puo' scrivere";
-inline constexpr std::string_view disk_full = "spazio esaurito sul disco, file non scritto";
-inline constexpr std::string_view not_permitted = "permesso negato, file non scritto";
-inline constexpr std::string_view write_failed = "errore di scrittura, file non scritto";
-inline constexpr std::string_view too_many_copies = "troppi file con lo stesso nome";
+constexpr std::string_view fault(Fault fault) {
+    switch (fault) {
+        case Fault::folder_missing:
+            return "la cartella non esiste";
+        case Fault::folder_unwritable:
+            return "nella cartella non si puo' scrivere";
+        case Fault::disk_full:
+            return "spazio esaurito sul disco, file non scritto";
+        case Fault::not_permitted:
+            return "permesso negato, file non scritto";
+        case Fault::write_failed:
+            break;
+        case Fault::too_many_copies:
+            return "troppi file con lo stesso nome";
+    }
+    return "errore di scrittura, file non scritto";
+}
 
 // A line on standard error: "sigillo: <fault>: '<argument>'\n".
 inline std::string complaint(std::string_view fault, std::string_view argument) {

@@ -3,7 +3,7 @@
 #include <cassert>
 #include <cmath>
 
-#include "sigil/math.h"
+#include "sigil/trig.h"
 
 namespace sigillo::sigil {
 

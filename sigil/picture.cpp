@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "sigil/math.h"
+#include "sigil/trig.h"
 
 namespace sigillo::sigil {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 
-#include "sigil/math.h"
+#include "sigil/trig.h"
 
 namespace sigillo::sigil {
 

@@ -87,7 +87,9 @@ TEST(SvgFiles, AFolderThatCannotBeWrittenIsToldBeforeAnythingIsAsked) {
         EXPECT_EQ(r.output, "") << folder;
         EXPECT_FALSE(r.read_input) << folder;
     }
-    EXPECT_EQ(con.errors(), "sigillo: non esiste: 'missing'\nsigillo: non si scrive: 'ro'\n");
+    EXPECT_EQ(con.errors(),
+              "sigillo: la cartella non esiste: 'missing'\n"
+              "sigillo: nella cartella non si puo' scrivere: 'ro'\n");
 }
 
 TEST(SvgFiles, AWriteThatFailsLaterIsToldAndTheDialogueGoesOn) {
@@ -97,9 +99,10 @@ TEST(SvgFiles, AWriteThatFailsLaterIsToldAndTheDialogueGoesOn) {
     const Outcome r = run(con, {"--svg", "full/", "-s", "1", "ciao", "mondo"});
     EXPECT_EQ(r.output, series);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.errors,
-              "sigillo: disco pieno: 'full/sigillo-1-AIDOMNC.svg'\n"
-              "sigillo: disco pieno: 'full/sigillo-2-NMOIDCA.svg'\n");
+    EXPECT_EQ(
+        r.errors,
+        "sigillo: spazio esaurito sul disco, file non scritto: 'full/sigillo-1-AIDOMNC.svg'\n"
+        "sigillo: spazio esaurito sul disco, file non scritto: 'full/sigillo-2-NMOIDCA.svg'\n");
     EXPECT_EQ(folder->files.size(), 1u);
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
+#include "console/stream_console.h"
 #include "dialogue/heap.h"
 
 namespace sigillo::testing {
@@ -27,11 +27,10 @@ public:
     explicit MemoryFolder(std::shared_ptr<MemoryFiles> files) : files_(std::move(files)) {}
 
 protected:
-    Created create(const std::string& name, std::string_view bytes,
-                   std::string_view& fault) override {
+    Created create(const std::string& name, std::string_view bytes, Fault& fault) override {
         if (files_->files.contains(name)) return Created::name_taken;
         if (files_->room == 0) {
-            fault = "disco pieno";
+            fault = Fault::disk_full;
             return Created::failed;
         }
         --files_->room;
@@ -54,8 +53,8 @@ public:
     void complain(std::string_view message) override { errors_.append(message); }
     OpenedFolder open_folder(std::string_view path) override {
         const auto at = folders.find(path);
-        if (at == folders.end()) return "non esiste";
-        if (!at->second->writable) return "non si scrive";
+        if (at == folders.end()) return Fault::folder_missing;
+        if (!at->second->writable) return Fault::folder_unwritable;
         return std::make_unique<MemoryFolder>(at->second);
     }
     bool shows_unicode() const override { return unicode; }

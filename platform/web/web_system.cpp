@@ -1,6 +1,6 @@
 // The console of the page: the dialogue's text goes into the page, the phrase comes from its
 // input and each answer from one key or one of its buttons, all through the page's script
-// (web/page.js), which the module calls as Module.page. A read waits for the page without
+// (platform/web/page.js), which the module calls as Module.page. A read waits for the page without
 // blocking it: Asyncify unwinds the program and winds it back when the page answers.
 
 #include <emscripten.h>
@@ -57,7 +57,7 @@ EM_JS(void, page_file, (const char* name, const char* bytes, std::size_t size),
 // The page keeps each file it is given, and offers it for download.
 class PageFolder final : public Folder {
 protected:
-    Created create(const std::string& name, std::string_view bytes, std::string_view&) override {
+    Created create(const std::string& name, std::string_view bytes, Fault&) override {
         page_file(name.c_str(), bytes.data(), bytes.size());
         return Created::written;
     }
@@ -96,22 +96,19 @@ public:
     void complain(std::string_view message) override {
         page_complain(message.data(), message.size());
     }
-    OpenedFolder open_folder(std::string_view path) override { return open_system_folder(path); }
+    // Every folder is the page, which offers each file for download.
+    OpenedFolder open_folder(std::string_view) override { return std::make_unique<PageFolder>(); }
     bool shows_unicode() const override { return true; }
 };
 
 }  // namespace
 
-int run_on_system_console(const std::function<int(Console&)>& program) {
+// The page's output cannot fail, so it has nothing to tell of it.
+int run_on_system_console(const std::function<int(Console&)>& program, std::string_view) {
     PageConsole con;
     const int status = program(con);
     page_ended(status);
     return status;
-}
-
-// Folders of a file system the page does not have; --svg always goes to the page.
-OpenedFolder open_system_folder(std::string_view) {
-    return std::make_unique<PageFolder>();
 }
 
 }  // namespace sigillo

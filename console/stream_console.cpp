@@ -1,9 +1,7 @@
-#include "console/console.h"
+#include "console/stream_console.h"
 
 #include <algorithm>
 #include <utility>
-
-#include "dialogue/texts.h"
 
 namespace sigillo {
 
@@ -31,13 +29,14 @@ void StreamConsole::flush() {
 }
 
 #if __cpp_exceptions
-int StreamConsole::run(const std::function<int(Console&)>& program) {
+int StreamConsole::run(const std::function<int(Console&)>& program,
+                       std::string_view output_failed) {
     try {
         const int status = program(*this);
         flush();
         return status;
     } catch (const OutputError& error) {
-        if (!error.quiet) complain(texts::output_failed);
+        if (!error.quiet) complain(output_failed);
         return 1;
     }
 }

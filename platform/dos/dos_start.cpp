@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "console/command_tail.h"
+#include "platform/dos/command_tail.h"
 
 namespace {
 

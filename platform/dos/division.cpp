@@ -1,4 +1,4 @@
-#include "console/division.h"
+#include "platform/dos/division.h"
 
 namespace sigillo {
 

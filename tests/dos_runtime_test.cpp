@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "console/arena.h"
-#include "console/calendar.h"
-#include "console/command_tail.h"
-#include "console/division.h"
+#include "platform/dos/arena.h"
+#include "platform/dos/calendar.h"
+#include "platform/dos/command_tail.h"
+#include "platform/dos/division.h"
 
 namespace sigillo {
 namespace {

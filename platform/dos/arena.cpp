@@ -1,4 +1,4 @@
-#include "console/arena.h"
+#include "platform/dos/arena.h"
 
 #include <cstdint>
 #include <cstring>

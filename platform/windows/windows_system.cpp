@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "console/key.h"
+#include "console/stream_console.h"
 #include "console/system.h"
 
 namespace sigillo {
@@ -106,9 +107,10 @@ std::optional<unsigned char> WindowsConsole::ask_key(std::string_view question) 
 
 }  // namespace
 
-int run_on_system_console(const std::function<int(Console&)>& program) {
+int run_on_system_console(const std::function<int(Console&)>& program,
+                          std::string_view output_failed) {
     WindowsConsole con;
-    return con.run(program);
+    return con.run(program, output_failed);
 }
 
 }  // namespace sigillo

@@ -1,4 +1,4 @@
-#include "console/command_tail.h"
+#include "platform/dos/command_tail.h"
 
 namespace sigillo {
 

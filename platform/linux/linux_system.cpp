@@ -9,8 +9,9 @@
 
 #include "console/key.h"
 #include "console/line_editor.h"
+#include "console/stream_console.h"
 #include "console/system.h"
-#include "console/terminal.h"
+#include "platform/linux/terminal.h"
 
 namespace sigillo {
 
@@ -33,7 +34,7 @@ std::size_t columns() {
     return ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
 }
 
-class PosixConsole final : public StreamConsole {
+class LinuxConsole final : public StreamConsole {
 public:
     std::size_t read_line(std::string_view prompt, std::span<char> line) override;
     std::optional<unsigned char> ask_key(std::string_view question) override;
@@ -64,7 +65,7 @@ private:
     LineEditor* editor_ = nullptr;
 };
 
-std::size_t PosixConsole::fill(std::span<char> buf) {
+std::size_t LinuxConsole::fill(std::span<char> buf) {
     for (;;) {
         if (KeyMode::take_resumed()) drain(editor_ ? editor_->redraw(columns()) : asking_);
         const ssize_t n = ::read(STDIN_FILENO, buf.data(), buf.size());
@@ -78,7 +79,7 @@ std::size_t PosixConsole::fill(std::span<char> buf) {
     }
 }
 
-void PosixConsole::drain(std::string_view bytes) {
+void LinuxConsole::drain(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
         if (n > 0) {
@@ -93,7 +94,7 @@ void PosixConsole::drain(std::string_view bytes) {
     }
 }
 
-std::size_t PosixConsole::read_key(Key& key) {
+std::size_t LinuxConsole::read_key(Key& key) {
     // One byte at a time, so that no byte past this key is taken from the terminal: it stays
     // there for the next question, or for the shell.
     std::size_t len = 0;
@@ -111,7 +112,7 @@ std::size_t PosixConsole::read_key(Key& key) {
     return len;
 }
 
-std::size_t PosixConsole::read_line(std::string_view prompt, std::span<char> line) {
+std::size_t LinuxConsole::read_line(std::string_view prompt, std::span<char> line) {
     if (!editing_) return StreamConsole::read_line(prompt, line);
     // The prompt goes out once the terminal is switched, so that nothing typed after it shows
     // is echoed by the terminal in line mode.
@@ -141,11 +142,11 @@ std::size_t PosixConsole::read_line(std::string_view prompt, std::span<char> lin
     return editor.line().copy(line.data(), line.size());
 }
 
-std::optional<unsigned char> PosixConsole::ask_key(std::string_view question) {
+std::optional<unsigned char> LinuxConsole::ask_key(std::string_view question) {
     return tty_ ? ask_terminal_key(question) : StreamConsole::ask_key(question);
 }
 
-std::optional<unsigned char> PosixConsole::ask_terminal_key(std::string_view question) {
+std::optional<unsigned char> LinuxConsole::ask_terminal_key(std::string_view question) {
     // The question goes out once the terminal is switched, as the prompt does; a write that
     // fails then ends the program by SIGPIPE, or by OutputError, with the terminal put back.
     write(question);
@@ -162,16 +163,17 @@ std::optional<unsigned char> PosixConsole::ask_terminal_key(std::string_view que
     return key[0];
 }
 
-void PosixConsole::complain(std::string_view message) {
+void LinuxConsole::complain(std::string_view message) {
     // Nothing more can be done if standard error fails too.
     [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, message.data(), message.size());
 }
 
 }  // namespace
 
-int run_on_system_console(const std::function<int(Console&)>& program) {
-    PosixConsole con;
-    return con.run(program);
+int run_on_system_console(const std::function<int(Console&)>& program,
+                          std::string_view output_failed) {
+    LinuxConsole con;
+    return con.run(program, output_failed);
 }
 
 }  // namespace sigillo

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <new>
 
-#include "console/arena.h"
-#include "console/division.h"
-#include "console/dos_calls.h"
+#include "platform/dos/arena.h"
+#include "platform/dos/division.h"
+#include "platform/dos/dos_calls.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 /* SIGILLO.COM: one flat image, which DOS loads at offset 100h of a segment of its own, right
-   after the program segment prefix. Code, data, .bss (the console's buffers and the heap's arena
-   among them) and the stack all share that segment's 64 KiB, and every address is an offset in
-   it. The start-up comes first, where DOS jumps. */
+   after the program segment prefix. Code, data, .bss (the heap's arena among them) and the
+   stack (the console and its buffers among what it holds) all share that segment's 64 KiB, and
+   every address is an offset in it. The start-up comes first, where DOS jumps. */
 OUTPUT_FORMAT(binary)
 ENTRY(start)
 

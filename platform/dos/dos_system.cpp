@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <array>
 
-#include "console/calendar.h"
-#include "console/dos_calls.h"
 #include "console/key.h"
+#include "console/stream_console.h"
 #include "console/system.h"
-#include "dialogue/texts.h"
+#include "platform/dos/calendar.h"
+#include "platform/dos/dos_calls.h"
 
 namespace sigillo {
 
@@ -42,11 +42,17 @@ bool input_is_console() {
 
 class DosConsole final : public StreamConsole {
 public:
+    explicit DosConsole(std::string_view output_failed) : output_failed_(output_failed) {}
+
     std::size_t read_line(std::string_view prompt, std::span<char> line) override;
     std::optional<unsigned char> ask_key(std::string_view question) override;
     std::int64_t now() override;
     // Standard error is the console, as DOS cannot redirect it.
     void complain(std::string_view message) override { write_text(dos::standard_error, message); }
+    // The build writes no files.
+    OpenedFolder open_folder(std::string_view) override { return Fault::folder_unwritable; }
+    // The console gives bytes the glyphs of its code page.
+    bool shows_unicode() const override { return false; }
 
 protected:
     std::size_t fill(std::span<char> buf) override {
@@ -59,11 +65,12 @@ protected:
     // and the message that it has elsewhere.
     void drain(std::string_view bytes) override {
         if (write_text(dos::standard_output, bytes)) return;
-        complain(texts::output_failed);
+        complain(output_failed_);
         dos::exit(1);
     }
 
 private:
+    std::string_view output_failed_;
     const bool console_ = input_is_console();
 };
 
@@ -107,8 +114,9 @@ std::int64_t DosConsole::now() {
 
 }  // namespace
 
-int run_on_system_console(const std::function<int(Console&)>& program) {
-    DosConsole con;
+int run_on_system_console(const std::function<int(Console&)>& program,
+                          std::string_view output_failed) {
+    DosConsole con(output_failed);
     const int status = program(con);
     con.flush();
     return status;

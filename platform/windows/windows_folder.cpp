@@ -3,22 +3,21 @@
 #include <string>
 
 #include "console/folder.h"
-#include "dialogue/texts.h"
 
 namespace sigillo {
 
 namespace {
 
-std::string_view fault_of(DWORD error) {
+Fault fault_of(DWORD error) {
     switch (error) {
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
-            return texts::disk_full;
+            return Fault::disk_full;
         case ERROR_ACCESS_DENIED:
         case ERROR_WRITE_PROTECT:
-            return texts::not_permitted;
+            return Fault::not_permitted;
         default:
-            return texts::write_failed;
+            return Fault::write_failed;
     }
 }
 
@@ -38,8 +37,7 @@ public:
     }
 
 protected:
-    Created create(const std::string& name, std::string_view bytes,
-                   std::string_view& fault) override {
+    Created create(const std::string& name, std::string_view bytes, Fault& fault) override {
         DWORD error = 0;
         const HANDLE file = open_temporary(0, error);
         if (file == INVALID_HANDLE_VALUE) {
@@ -93,10 +91,10 @@ OpenedFolder open_system_folder(std::string_view path) {
     const std::string p(path);
     const DWORD attributes = GetFileAttributesA(p.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        return texts::folder_missing;
+        return Fault::folder_missing;
     }
     auto folder = std::make_unique<WindowsFolder>(p);
-    if (!folder->writable()) return texts::folder_unwritable;
+    if (!folder->writable()) return Fault::folder_unwritable;
     return folder;
 }
 

@@ -9,23 +9,22 @@
 #include <charconv>
 
 #include "console/folder.h"
-#include "dialogue/texts.h"
 
 namespace sigillo {
 
 namespace {
 
-std::string_view fault_of(int error) {
+Fault fault_of(int error) {
     switch (error) {
         case ENOSPC:
         case EDQUOT:
-            return texts::disk_full;
+            return Fault::disk_full;
         case EACCES:
         case EPERM:
         case EROFS:
-            return texts::not_permitted;
+            return Fault::not_permitted;
         default:
-            return texts::write_failed;
+            return Fault::write_failed;
     }
 }
 
@@ -39,12 +38,12 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
-class PosixFolder final : public Folder {
+class LinuxFolder final : public Folder {
 public:
-    explicit PosixFolder(int dir) : dir_(dir) {}
-    ~PosixFolder() override { ::close(dir_); }
-    PosixFolder(const PosixFolder&) = delete;
-    PosixFolder& operator=(const PosixFolder&) = delete;
+    explicit LinuxFolder(int dir) : dir_(dir) {}
+    ~LinuxFolder() override { ::close(dir_); }
+    LinuxFolder(const LinuxFolder&) = delete;
+    LinuxFolder& operator=(const LinuxFolder&) = delete;
 
     // Whether a new file can be made here: one is made, and taken away again.
     bool writable() {
@@ -57,8 +56,7 @@ public:
     }
 
 protected:
-    Created create(const std::string& name, std::string_view bytes,
-                   std::string_view& fault) override;
+    Created create(const std::string& name, std::string_view bytes, Fault& fault) override;
 
 private:
     // A new, hidden file for writing, named into `temp`. O_EXCL never opens a file or a link
@@ -81,8 +79,7 @@ private:
     const bool unnamed_ = ::access("/proc/self/fd", X_OK) == 0;
 };
 
-Folder::Created PosixFolder::create(const std::string& name, std::string_view bytes,
-                                    std::string_view& fault) {
+Folder::Created LinuxFolder::create(const std::string& name, std::string_view bytes, Fault& fault) {
     // Unnamed until it is whole, where the file system can: then nothing is ever left behind.
     int fd = unnamed_ ? openat(dir_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
     std::array<char, 32> temp = {};
@@ -127,9 +124,9 @@ Folder::Created PosixFolder::create(const std::string& name, std::string_view by
 OpenedFolder open_system_folder(std::string_view path) {
     const std::string p(path);
     const int dir = ::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return errno == EACCES ? texts::folder_unwritable : texts::folder_missing;
-    auto folder = std::make_unique<PosixFolder>(dir);
-    if (!folder->writable()) return texts::folder_unwritable;
+    if (dir < 0) return errno == EACCES ? Fault::folder_unwritable : Fault::folder_missing;
+    auto folder = std::make_unique<LinuxFolder>(dir);
+    if (!folder->writable()) return Fault::folder_unwritable;
     return folder;
 }
 

@@ -1,0 +1,11 @@
+# DOS's one segment of 64 KiB has no room for the drawing, and its processor no vector
+# registers. The C++ headers must be there in their 32-bit configuration, which -m16 shares.
+set(SIGILLO_DRAWING OFF)
+set(SIGILLO_VECTOR_UNITS OFF)
+
+include(CheckIncludeFileCXX)
+check_include_file_cxx(charconv SIGILLO_DOS_HEADERS)
+if(NOT SIGILLO_DOS_HEADERS)
+    message(FATAL_ERROR "The DOS build needs the 32-bit C and C++ headers "
+                        "(Debian: apt-get install lib32stdc++-12-dev libc6-dev-i386)")
+endif()
