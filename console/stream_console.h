@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/key.h"
 
 #ifndef SIGILLO_STREAM_BUFFER
 #define SIGILLO_STREAM_BUFFER (64 * 1024)
@@ -57,6 +58,18 @@ protected:
     bool has_buffered() const { return in_pos_ < in_end_; }
     // Makes this the end of input, as if the stream had ended: nothing more is read.
     void end_input() { at_end_ = true; }
+
+    // ask_key at a console that reads its keys itself and shows a code page: the question goes
+    // out whole, `read_key` gives the key's byte, or nothing at end of input, and the key is
+    // echoed as code_page_echo says.
+    template <class ReadKey>
+    std::optional<unsigned char> ask_code_page_key(std::string_view question, ReadKey read_key) {
+        write(question);
+        flush();
+        const std::optional<unsigned char> key = read_key();
+        if (key) write(code_page_echo(*key));
+        return key;
+    }
 
 private:
     // write for a text that does not fit in the room left: out of line, so that a text that

@@ -11,9 +11,6 @@
 
 namespace sigillo {
 
-// The longest word: a simplified form.
-inline constexpr std::size_t max_letters = Form::capacity;
-
 // Draws one anagram of `word`, at most max_letters long: writes its positions into arr and its
 // letters into `letters`, so that letters[i] == word[arr[i]]; both hold word.size() entries.
 // Draw i takes index rnd_below(n - i), n = word.size(), into the pool of the positions not yet

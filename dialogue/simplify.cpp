@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "sigil/symbols.h"
+
 namespace sigillo {
 
 namespace {
 
-// The bit of a kept character in the set of those seen: A-Z are 0-25, 0-9 are 26-35; -1 for a
-// byte that is never kept.
+// The bit of a kept character in the set of those seen, which is its index in `symbols`: A-Z
+// are 0-25, 0-9 are 26-35; -1 for a byte that is never kept.
 constexpr std::array<std::int8_t, 256> make_slots() {
     std::array<std::int8_t, 256> slots{};
     slots.fill(-1);
@@ -21,7 +23,6 @@ constexpr std::array<std::int8_t, 256> make_slots() {
 }
 
 constexpr auto slots = make_slots();
-constexpr std::string_view glyphs = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 }  // namespace
 
@@ -34,7 +35,7 @@ Form simplify_phrase(std::string_view phrase) {
         const std::uint64_t bit = std::uint64_t{1} << slot;
         if (seen & bit) continue;
         seen |= bit;
-        form.chars_[form.size_++] = glyphs[static_cast<std::size_t>(slot)];
+        form.chars_[form.size_++] = symbols[static_cast<std::size_t>(slot)];
     }
     std::reverse(form.chars_.begin(),
                  form.chars_.begin() + static_cast<std::ptrdiff_t>(form.size_));

@@ -6,12 +6,14 @@
 #include <cstddef>
 #include <string_view>
 
+#include "sigil/symbols.h"
+
 namespace sigillo {
 
 class Form {
 public:
     // 26 letters and 10 digits, each at most once.
-    static constexpr std::size_t capacity = 36;
+    static constexpr std::size_t capacity = max_letters;
 
     std::string_view view() const { return {chars_.data(), size_}; }
 

@@ -25,7 +25,6 @@ constexpr std::array<Ring, 3> rings = {{
 constexpr Point centre = {canvas / 2, canvas / 2};
 
 // Every symbol's point, worked out when the program is compiled, by the order of `symbols`.
-constexpr std::string_view symbols = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr std::array<Point, symbols.size()> on_the_wheel = [] {
     std::array<Point, symbols.size()> at{};
     for (const Ring& ring : rings) {

@@ -10,6 +10,8 @@
 #include <span>
 #include <string_view>
 
+#include "sigil/symbols.h"
+
 namespace sigillo::sigil {
 
 // A point of the canvas: x grows rightward and y downward from the top left corner.
@@ -22,7 +24,6 @@ inline constexpr double canvas = 200;
 inline constexpr double circle_radius = 5;
 inline constexpr double bar_length = 16;
 inline constexpr double stroke_width = 3;
-inline constexpr std::size_t max_letters = 36;
 
 // Where a symbol stands: A-Z or 0-9; nothing for any other byte.
 std::optional<Point> position(char symbol);

@@ -91,14 +91,13 @@ std::size_t DosConsole::read_line(std::string_view prompt, std::span<char> line)
 
 std::optional<unsigned char> DosConsole::ask_key(std::string_view question) {
     if (!console_) return StreamConsole::ask_key(question);
-    write(question);
-    flush();
-    const unsigned char key = dos::key();
-    // An extended key answers with its 0; its scan code is taken too, so that it cannot answer
-    // the next question.
-    if (key == 0) dos::key();
-    write(code_page_echo(key));
-    return key;
+    return ask_code_page_key(question, [] {
+        const unsigned char key = dos::key();
+        // An extended key answers with its 0; its scan code is taken too, so that it cannot
+        // answer the next question.
+        if (key == 0) dos::key();
+        return std::optional<unsigned char>(key);
+    });
 }
 
 std::int64_t DosConsole::now() {

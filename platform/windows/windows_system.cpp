@@ -98,11 +98,7 @@ void WindowsConsole::drain(std::string_view bytes) {
 
 std::optional<unsigned char> WindowsConsole::ask_key(std::string_view question) {
     if (!console_ || has_buffered()) return StreamConsole::ask_key(question);
-    write(question);
-    flush();
-    const auto key = console_key(in_);
-    if (key) write(code_page_echo(*key));
-    return key;
+    return ask_code_page_key(question, [this] { return console_key(in_); });
 }
 
 }  // namespace

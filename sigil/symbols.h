@@ -1,0 +1,14 @@
+#pragma once
+// The 36 symbols that a simplified form holds and the wheel places: the letters, then the digits.
+
+#include <cstddef>
+#include <string_view>
+
+namespace sigillo {
+
+inline constexpr std::string_view symbols = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+// The longest simplified form, and so the longest anagram and glyph: each symbol once.
+inline constexpr std::size_t max_letters = symbols.size();
+
+}  // namespace sigillo
