@@ -12,6 +12,10 @@
 
 namespace sigillo {
 
+// Who reads the phrase's line, and so which keys edit it: the program's line editor at a
+// terminal, or the console's own line input.
+enum class LineInput { editor, windows_console, dos_console };
+
 class Console {
 public:
     virtual ~Console() = default;
@@ -39,6 +43,9 @@ public:
 
     // Whether the console shows UTF-8 text; one that shows a code page does not.
     virtual bool shows_unicode() const = 0;
+
+    // Who reads the phrase's line at this platform's console.
+    virtual LineInput line_input() const = 0;
 };
 
 }  // namespace sigillo

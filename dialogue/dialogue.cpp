@@ -143,7 +143,7 @@ int run_program(Console& con, Heap& heap, std::span<const char* const> args) {
     const Options& options = std::get<Options>(parsed);
     switch (options.action) {
         case Options::Action::help:
-            con.write(texts::help);
+            write_help(con, build_draws, con.line_input());
             return 0;
         case Options::Action::version:
             con.write(texts::version);

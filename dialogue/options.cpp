@@ -15,32 +15,30 @@ void Phrase::append(std::string_view text) {
 
 namespace {
 
-enum class Option { seed, svg, draw, help, version };
+using Option = OptionRow::Option;
+using Known = OptionRow;
 
-struct Known {
-    Option option;
-    char letter;  // 0: none
-    std::string_view name;
-    bool takes_value;
+constexpr Known rows[] = {
+    {Option::seed, 's', "seed", "N",
+     "genera gli anagrammi dal seme N, un intero da -32768 a 32767, invece che dall'orologio: "
+     "uno stesso seme da' sempre gli stessi anagrammi",
+     false},
+    {Option::svg, 0, "svg", "CARTELLA",
+     "scrive anche ogni glifo mostrato, della forma e di ogni anagramma, come file SVG nella "
+     "CARTELLA, senza mai sovrascrivere un file che c'e' gia'",
+     true},
+    {Option::draw, 0, "draw", "", "disegna anche ogni glifo mostrato sotto le sue lettere", true},
+    {Option::help, 'h', "help", "", "mostra questo aiuto ed esce", false},
+    {Option::version, 'V', "version", "", "mostra la versione e la licenza ed esce", false},
 };
-// The drawing's options come last, so that a build without the drawing can leave them out; there
-// they are unknown options.
-constexpr std::array<Known, 5> all = {{
-    {Option::seed, 's', "seed", true},
-    {Option::help, 'h', "help", false},
-    {Option::version, 'V', "version", false},
-    {Option::svg, 0, "svg", true},
-    {Option::draw, 0, "draw", false},
-}};
-constexpr std::size_t left_out = SIGILLO_DRAWING ? 0 : 2;  // --svg and --draw
-constexpr std::span<const Known> known = std::span(all).first(all.size() - left_out);
 
 // The option whose long name is `name`, or else the one whose name begins with it. Its fault
 // when there is none, or more than one.
-std::variant<const Known*, std::string_view> by_name(std::string_view name) {
+std::variant<const Known*, std::string_view> by_name(std::string_view name, bool drawing) {
     const Known* found = nullptr;
     bool ambiguous = false;
-    for (const Known& k : known) {
+    for (const Known& k : rows) {
+        if (k.drawing && !drawing) continue;
         if (k.name == name) return &k;
         if (!k.name.starts_with(name)) continue;
         ambiguous = found != nullptr;
@@ -51,12 +49,60 @@ std::variant<const Known*, std::string_view> by_name(std::string_view name) {
     return found;
 }
 
-const Known* by_letter(char letter) {
-    const auto at = std::find_if(known.begin(), known.end(), [letter](const Known& k) {
-        return k.letter != 0 && k.letter == letter;
-    });
-    return at == known.end() ? nullptr : &*at;
+const Known* by_letter(char letter, bool drawing) {
+    for (const Known& k : rows) {
+        if (k.letter != 0 && k.letter == letter && (drawing || !k.drawing)) return &k;
+    }
+    return nullptr;
 }
+
+// Text written on a console in lines of at most 79 columns, so that none wraps on a console of
+// 80.
+class Lines {
+public:
+    explicit Lines(Console& con) : con_(con) {}
+
+    // Writes `text` as it is, within the line.
+    void put(std::string_view text) {
+        con_.write(text);
+        column_ += text.size();
+    }
+    // Appends blanks up to `column`, or ends the line first where it is already past it.
+    void pad_to(std::size_t column) {
+        if (column_ > column) end_line();
+        while (column_ < column) put(" ");
+    }
+    void end_line() {
+        con_.write("\n");
+        column_ = 0;
+    }
+    // Appends the words of `text`, each line after the first beginning at column `indent`, and
+    // ends the line. A word longer than a line stands alone on its own.
+    void words(std::string_view text, std::size_t indent) {
+        for (bool first = true; !text.empty(); first = false) {
+            const std::string_view word = text.substr(0, text.find(' '));
+            text.remove_prefix(std::min(text.size(), word.size() + 1));
+            if (!first && column_ + 1 + word.size() > width) {
+                end_line();
+                pad_to(indent);
+            } else if (!first) {
+                put(" ");
+            }
+            put(word);
+        }
+        end_line();
+    }
+    // A paragraph, and the blank line after it.
+    void paragraph(std::string_view text) {
+        words(text, 0);
+        end_line();
+    }
+
+private:
+    static constexpr std::size_t width = 79;
+    Console& con_;
+    std::size_t column_ = 0;
+};
 
 // A decimal integer from -32768 to 32767, with an optional sign and nothing around it.
 std::optional<std::int16_t> parse_seed(std::string_view text) {
@@ -70,7 +116,7 @@ std::optional<std::int16_t> parse_seed(std::string_view text) {
 // Reads the arguments in order; the phrase's words are gathered wherever they stand.
 class Reader {
 public:
-    explicit Reader(std::span<const char* const> args) : args_(args) {}
+    Reader(std::span<const char* const> args, bool drawing) : args_(args), drawing_(drawing) {}
 
     std::variant<Options, UsageError> read() {
         bool options_ended = false;
@@ -96,23 +142,23 @@ private:
     bool long_option(std::string_view body) {
         const std::size_t eq = body.find('=');
         const std::string_view name = body.substr(0, eq);
-        const auto found = by_name(name);
+        const auto found = by_name(name, drawing_);
         if (const auto* fault = std::get_if<std::string_view>(&found)) {
             return fail(*fault, "--" + std::string(name));
         }
         const Known* option = std::get<const Known*>(found);
         const std::string shown = "--" + std::string(option->name);
         if (eq == body.npos) return apply(*option, shown, std::nullopt);
-        if (!option->takes_value) return fail(texts::unwanted_value, shown);
+        if (option->value.empty()) return fail(texts::unwanted_value, shown);
         return apply(*option, shown, body.substr(eq + 1));
     }
 
     bool short_options(std::string_view letters) {
         for (std::size_t i = 0; i < letters.size(); ++i) {
             const std::string shown = {'-', letters[i]};
-            const Known* option = by_letter(letters[i]);
+            const Known* option = by_letter(letters[i], drawing_);
             if (!option) return fail(texts::unknown_option, shown);
-            if (option->takes_value) {
+            if (!option->value.empty()) {
                 // The rest of the group is the value, if there is a rest.
                 const std::string_view rest = letters.substr(i + 1);
                 return apply(*option, shown,
@@ -126,7 +172,7 @@ private:
     // `value` is the one given with the option itself; without it, a value is the next argument.
     bool apply(const Known& option, const std::string& shown,
                std::optional<std::string_view> value) {
-        if (option.takes_value && !value) {
+        if (!option.value.empty() && !value) {
             if (next_ == args_.size()) return fail(texts::missing_value, shown);
             value = args_[next_++];
         }
@@ -166,6 +212,7 @@ private:
     }
 
     std::span<const char* const> args_;
+    bool drawing_;
     std::size_t next_ = 0;
     Options options_;
     std::optional<UsageError> error_;
@@ -173,8 +220,42 @@ private:
 
 }  // namespace
 
-std::variant<Options, UsageError> parse_options(std::span<const char* const> args) {
-    return Reader(args).read();
+std::variant<Options, UsageError> parse_options(std::span<const char* const> args, bool drawing) {
+    return Reader(args, drawing).read();
+}
+
+std::span<const OptionRow> option_rows() {
+    return rows;
+}
+
+void write_help(Console& con, bool drawing, LineInput input) {
+    // The options' help stands in a column of its own, after their names.
+    constexpr std::size_t help_column = 24;
+    Lines help(con);
+    help.put(texts::help_usage);
+    help.end_line();
+    help.paragraph(texts::help_about);
+    help.paragraph(texts::help_phrase);
+    for (const Known& k : rows) {
+        if (k.drawing && !drawing) continue;
+        const char short_name[] = {'-', k.letter, ',', ' '};
+        help.put("  ");
+        help.put(k.letter != 0 ? std::string_view(short_name, 4) : "    ");
+        help.put("--");
+        help.put(k.name);
+        if (!k.value.empty()) {
+            help.put("=");
+            help.put(k.value);
+        }
+        // At least two blanks between the names and their help.
+        help.put("  ");
+        help.pad_to(help_column);
+        help.words(k.help, help_column);
+    }
+    help.end_line();
+    help.paragraph(texts::help_keys(input));
+    if (drawing) help.paragraph(texts::help_glyph);
+    help.words(drawing ? texts::help_status_with_folder : texts::help_status, 0);
 }
 
 }  // namespace sigillo

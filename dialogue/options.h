@@ -12,6 +12,8 @@
 #include <string_view>
 #include <variant>
 
+#include "console/console.h"
+
 namespace sigillo {
 
 // The phrase of a sigil: at most 255 bytes, whether typed or given on the command line.
@@ -45,8 +47,32 @@ struct UsageError {
     std::string argument;
 };
 
-// Reads the arguments after the program's name. The first of --help, --version and a fault
-// decides, as the options are read in order.
-std::variant<Options, UsageError> parse_options(std::span<const char* const> args);
+// Whether this build draws glyphs; without the drawing, its options are unknown.
+inline constexpr bool build_draws = SIGILLO_DRAWING;
+
+// Reads the arguments after the program's name, knowing the drawing's options only when
+// `drawing`. The first of --help, --version and a fault decides, as the options are read in
+// order.
+std::variant<Options, UsageError> parse_options(std::span<const char* const> args,
+                                                bool drawing = build_draws);
+
+// One option: the one place where its names, its value, its help and its needs are written.
+struct OptionRow {
+    enum class Option { seed, svg, draw, help, version };
+    Option option;
+    char letter;             // 0: none
+    std::string_view name;   // the long name, without its dashes
+    std::string_view value;  // the value's name in the help; empty when it takes none
+    std::string_view help;   // what it does, in Italian, as one paragraph
+    bool drawing;            // known only in a build with the drawing
+};
+
+// Every option, in the order that --help lists them.
+std::span<const OptionRow> option_rows();
+
+// Writes --help on `con`: the usage, what the program does, the options known when `drawing`,
+// and the keys that edit the phrase on a console whose line is read by `input`. No line is
+// longer than 79 columns, so that it never wraps on a console of 80.
+void write_help(Console& con, bool drawing, LineInput input);
 
 }  // namespace sigillo

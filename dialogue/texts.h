@@ -73,44 +73,45 @@ inline constexpr std::string_view unwanted_value = "l'opzione non accetta valori
 inline constexpr std::string_view bad_seed = "il seme deve essere un intero da -32768 a 32767";
 inline constexpr std::string_view missing_folder = "manca il nome della cartella";
 
-// Without the drawing, it tells nothing of its options and its glyphs.
-inline constexpr std::string_view help =
-    "Uso: sigillo [OPZIONE]... [FRASE...]\n"
-    "Riduce la FRASE di un sigillo alla sua forma semplificata: le lettere e le cifre\n"
-    "distinte della frase, in maiuscolo, ciascuna presa dove compare la prima volta,\n"
-    "poi in ordine inverso. A richiesta ne mostra anagrammi casuali, uno alla volta.\n"
-    "\n"
-    "Le parole della FRASE sono unite da uno spazio, e se ne tengono i primi 255\n"
-    "caratteri; senza FRASE, il programma la chiede. Dopo '--' nessun argomento e'\n"
-    "un'opzione, cosi' la frase puo' cominciare con un trattino.\n"
-    "\n"
-    "  -s, --seed=N          genera gli anagrammi dal seme N, un intero da -32768 a\n"
-    "                        32767, invece che dall'orologio: uno stesso seme da'\n"
-    "                        sempre gli stessi anagrammi\n"
-#if SIGILLO_DRAWING
-    "      --svg=CARTELLA    scrive anche ogni glifo mostrato, della forma e di ogni\n"
-    "                        anagramma, come file SVG nella CARTELLA, senza mai\n"
-    "                        sovrascrivere un file che c'e' gia'\n"
-    "      --draw            disegna anche ogni glifo mostrato sotto le sue lettere\n"
-#endif
-    "  -h, --help            mostra questo aiuto ed esce\n"
-    "  -V, --version         mostra la versione e la licenza ed esce\n"
-    "\n"
-    "Al terminale la frase si corregge con le frecce, Home, Fine, Backspace, Canc,\n"
-    "Ctrl-A, Ctrl-E, Ctrl-U, Ctrl-K e Ctrl-W; ogni risposta e' un solo tasto:\n"
-    "s o S per si', qualsiasi altro tasto per no.\n"
-    "\n"
-#if SIGILLO_DRAWING
-    "Il glifo di un sigillo e' il percorso che unisce le sue lettere, nel loro\n"
-    "ordine, su una ruota dei 36 simboli: ogni anagramma e' un glifo diverso.\n"
-    "\n"
-    "Stato d'uscita: 0 se tutto va bene, 1 se manca la memoria per gli anagrammi o\n"
-    "non si puo' scrivere lo standard output o la CARTELLA, 2 per un errore nella\n"
-    "riga di comando.\n";
-#else
-    "Stato d'uscita: 0 se tutto va bene, 1 se manca la memoria per gli anagrammi o\n"
-    "non si puo' scrivere lo standard output, 2 per un errore nella riga di comando.\n";
-#endif
+// --help, in paragraphs that help_text wraps, around the options' own lines; without the drawing
+// it tells nothing of its options and its glyphs.
+inline constexpr std::string_view help_usage = "Uso: sigillo [OPZIONE]... [FRASE...]";
+inline constexpr std::string_view help_about =
+    "Riduce la FRASE di un sigillo alla sua forma semplificata: le lettere e le cifre distinte "
+    "della frase, in maiuscolo, ciascuna presa dove compare la prima volta, poi in ordine "
+    "inverso. A richiesta ne mostra anagrammi casuali, uno alla volta.";
+inline constexpr std::string_view help_phrase =
+    "Le parole della FRASE sono unite da uno spazio, e se ne tengono i primi 255 byte; senza "
+    "FRASE, il programma la chiede. Dopo '--' nessun argomento e' un'opzione, cosi' la frase "
+    "puo' cominciare con un trattino.";
+// The keys that edit the phrase where the line is read by `input`, and the answers.
+constexpr std::string_view help_keys(LineInput input) {
+    switch (input) {
+        case LineInput::dos_console:
+            return "Alla console la frase si corregge con i tasti della riga di DOS: Backspace, "
+                   "Esc, F1 e F3; ogni risposta e' un solo tasto: s o S per si', qualsiasi altro "
+                   "tasto per no.";
+        case LineInput::windows_console:
+            return "Alla console la frase si corregge con le frecce, Home, Fine, Backspace, Canc "
+                   "ed Esc; ogni risposta e' un solo tasto: s o S per si', qualsiasi altro tasto "
+                   "per no.";
+        case LineInput::editor:
+            break;
+    }
+    return "Al terminale la frase si corregge con le frecce, Home, Fine, Backspace, Canc, "
+           "Ctrl-A, Ctrl-E, Ctrl-U, Ctrl-K e Ctrl-W; ogni risposta e' un solo tasto: s o S per "
+           "si', qualsiasi altro tasto per no.";
+}
+inline constexpr std::string_view help_glyph =
+    "Il glifo di un sigillo e' il percorso che unisce le sue lettere, nel loro ordine, su una "
+    "ruota dei 36 simboli: ogni anagramma e' un glifo diverso.";
+// The exit statuses; the folder is named only where the drawing is.
+#define SIGILLO_HELP_STATUS(folder)                                                         \
+    "Stato d'uscita: 0 se tutto va bene, 1 se manca la memoria per gli anagrammi o non si " \
+    "puo' scrivere lo standard output" folder ", 2 per un errore nella riga di comando."
+inline constexpr std::string_view help_status = SIGILLO_HELP_STATUS("");
+inline constexpr std::string_view help_status_with_folder = SIGILLO_HELP_STATUS(" o la CARTELLA");
+#undef SIGILLO_HELP_STATUS
 
 // SIGILLO_VERSION is the project's version, which the build defines.
 inline constexpr std::string_view version =

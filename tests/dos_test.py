@@ -11,6 +11,7 @@ only when it is closed.
 """
 
 import os
+import pathlib
 import shutil
 import string
 import subprocess
@@ -27,24 +28,13 @@ THRESHOLDS = (1, 2, 3, 255)
 
 ALNUM = string.ascii_lowercase + string.digits
 
-# What the DOS build's help leaves out: the drawing, which it lacks.
-HELP_WITHOUT_DRAWING = [
-    ("      --svg=CARTELLA    scrive anche ogni glifo mostrato, della forma e di ogni\n"
-     "                        anagramma, come file SVG nella CARTELLA, senza mai\n"
-     "                        sovrascrivere un file che c'e' gia'\n"
-     "      --draw            disegna anche ogni glifo mostrato sotto le sue lettere\n", ""),
-    ("Il glifo di un sigillo e' il percorso che unisce le sue lettere, nel loro\n"
-     "ordine, su una ruota dei 36 simboli: ogni anagramma e' un glifo diverso.\n"
-     "\n", ""),
-    ("non si puo' scrivere lo standard output o la CARTELLA, 2 per un errore nella\n"
-     "riga di comando.\n",
-     "non si puo' scrivere lo standard output, 2 per un errore nella riga di comando.\n"),
-]
+# The DOS build's help: without the drawing, which it lacks, and with DOS's own editing keys.
+HELP = (pathlib.Path(__file__).parent / "golden" / "help-dos.txt").read_bytes()
 
 
 def case(name, args, given, expect="same"):
     """A run: the command line's words, standard input's bytes, and what the DOS build must
-    write: "same" as this system's program, "help" as its help without the drawing, or "usage"
+    write: "same" as this system's program, "help" as the DOS build's own help (golden/help-dos.txt), or "usage"
     nothing, with status 2."""
     return {"name": name, "args": args, "input": given, "expect": expect}
 
@@ -131,11 +121,7 @@ class DosTranscripts(unittest.TestCase):
                                      capture_output=True, check=False)
                 expected = ref.stdout
                 if c["expect"] == "help":
-                    text = expected.decode()
-                    for drawing, kept in HELP_WITHOUT_DRAWING:
-                        self.assertIn(drawing, text)
-                        text = text.replace(drawing, kept)
-                    expected = text.encode()
+                    expected = HELP
                 self.assertEqual(out, expected)
                 self.assertEqual(status, ref.returncode)
 

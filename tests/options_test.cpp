@@ -3,18 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/scripted_console.h"
+#include "tests/source_file.h"
 
 namespace sigillo {
 namespace {
 
 using Action = Options::Action;
 
-std::variant<Options, UsageError> parse(const std::vector<std::string>& words) {
+std::variant<Options, UsageError> parse(const std::vector<std::string>& words,
+                                        bool drawing = true) {
     std::vector<const char*> args;
     for (const auto& w : words) args.push_back(w.c_str());
-    return parse_options(args);
+    return parse_options(args, drawing);
 }
 
 TEST(ParseOptions, Accepted) {
@@ -131,6 +136,92 @@ TEST(ParseOptions, UsageErrors) {
         const UsageError& e = std::get<UsageError>(parsed);
         EXPECT_EQ(e.fault, c.fault) << name;
         EXPECT_EQ(e.argument, c.argument) << name;
+    }
+}
+
+// A build without the drawing knows none of its options, and every other one as before.
+TEST(ParseOptions, WithoutTheDrawing) {
+    const struct {
+        std::vector<std::string> args;
+        std::string fault;  // empty: accepted
+    } cases[] = {
+        {{"--svg", "out"}, "opzione sconosciuta"},
+        {{"--draw"}, "opzione sconosciuta"},
+        {{"--dr"}, "opzione sconosciuta"},
+        {{"--s", "5"}, ""},  // only --seed begins so
+        {{"-s", "5", "--version"}, ""},
+        {{"-h"}, ""},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parse(c.args, false);
+        const auto* error = std::get_if<UsageError>(&parsed);
+        EXPECT_EQ(error ? std::string(error->fault) : "", c.fault)
+            << ::testing::PrintToString(c.args);
+    }
+}
+
+std::string help_text(bool drawing, LineInput input) {
+    testing::ScriptedConsole con("");
+    write_help(con, drawing, input);
+    return con.output();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Every help, of every build and console, fits a console of 80 columns without wrapping, and
+// tells of exactly the options that build knows.
+TEST(Help, FitsAndListsTheOptionsItKnows) {
+    for (const bool drawing : {true, false}) {
+        for (const LineInput input :
+             {LineInput::editor, LineInput::windows_console, LineInput::dos_console}) {
+            const std::string help = help_text(drawing, input);
+            const std::string name =
+                (drawing ? "drawing, " : "no drawing, ") + std::to_string(static_cast<int>(input));
+            EXPECT_TRUE(help.starts_with("Uso: sigillo [OPZIONE]... [FRASE...]\n")) << name;
+            EXPECT_TRUE(help.ends_with(".\n")) << name;
+            for (const std::string& line : lines_of(help)) {
+                EXPECT_LE(line.size(), 79u) << name << ": " << line;
+                EXPECT_FALSE(line.ends_with(' ')) << name << ": " << line;
+            }
+            for (const OptionRow& row : option_rows()) {
+                const bool listed = help.find("--" + std::string(row.name)) != help.npos;
+                EXPECT_EQ(listed, drawing || !row.drawing) << name << ": --" << row.name;
+            }
+            EXPECT_EQ(help.find("CARTELLA") != help.npos, drawing) << name;
+        }
+    }
+    // Each console names its own editing keys.
+    EXPECT_NE(help_text(true, LineInput::editor).find("Ctrl-U"), std::string::npos);
+    EXPECT_EQ(help_text(false, LineInput::dos_console).find("Ctrl-U"), std::string::npos);
+    EXPECT_NE(help_text(false, LineInput::dos_console).find("F3"), std::string::npos);
+}
+
+// The DOS build's help, which its transcripts under DOSBox are compared with too.
+TEST(Help, OfDos) {
+    EXPECT_EQ(help_text(false, LineInput::dos_console),
+              testing::source_file("tests/golden/help-dos.txt"));
+}
+
+// Both manual pages tell of every option, by every name it has.
+TEST(Help, EveryOptionIsInBothManualPages) {
+    for (const char* page : {"man/sigillo.1", "man/it/sigillo.1"}) {
+        const std::string text = testing::source_file(page);
+        const std::size_t from = text.find(".SH OP");
+        ASSERT_NE(from, std::string::npos) << page;
+        const std::string options = text.substr(from, text.find(".SH", from + 1) - from);
+        for (const OptionRow& row : option_rows()) {
+            EXPECT_NE(options.find("\\-\\-" + std::string(row.name)), std::string::npos)
+                << page << ": --" << row.name;
+            if (row.letter != 0) {
+                EXPECT_NE(options.find(std::string("\\-") + row.letter), std::string::npos)
+                    << page << ": -" << row.letter;
+            }
+        }
     }
 }
 

@@ -58,6 +58,7 @@ public:
         return std::make_unique<MemoryFolder>(at->second);
     }
     bool shows_unicode() const override { return unicode; }
+    LineInput line_input() const override { return LineInput::editor; }
 
     // Folders by path, which open_folder gives; a path not among them does not exist.
     std::map<std::string, std::shared_ptr<MemoryFiles>, std::less<>> folders;

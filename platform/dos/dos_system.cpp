@@ -53,6 +53,7 @@ public:
     OpenedFolder open_folder(std::string_view) override { return Fault::folder_unwritable; }
     // The console gives bytes the glyphs of its code page.
     bool shows_unicode() const override { return false; }
+    LineInput line_input() const override { return LineInput::dos_console; }
 
 protected:
     std::size_t fill(std::span<char> buf) override {

@@ -43,6 +43,7 @@ public:
     OpenedFolder open_folder(std::string_view path) override { return open_system_folder(path); }
     // Terminals today show UTF-8.
     bool shows_unicode() const override { return true; }
+    LineInput line_input() const override { return LineInput::editor; }
 
 protected:
     std::size_t fill(std::span<char> buf) override;

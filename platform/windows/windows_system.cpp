@@ -62,6 +62,7 @@ public:
     OpenedFolder open_folder(std::string_view path) override { return open_system_folder(path); }
     // The console gives bytes the glyphs of its code page.
     bool shows_unicode() const override { return false; }
+    LineInput line_input() const override { return LineInput::windows_console; }
 
 protected:
     std::size_t fill(std::span<char> buf) override {
