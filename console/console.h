@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "console/charset.h"
 #include "console/folder.h"
 
 namespace sigillo {
@@ -46,6 +47,9 @@ public:
 
     // Who reads the phrase's line at this platform's console.
     virtual LineInput line_input() const = 0;
+
+    // How the bytes it reads spell the letters beyond ASCII.
+    virtual Charset charset() const = 0;
 };
 
 }  // namespace sigillo

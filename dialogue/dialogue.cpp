@@ -179,7 +179,8 @@ int run_dialogue(Console& con, Heap& heap, const Options& options, Glyphs* glyph
         // The rest of a longer line is dropped.
         phrase.size = con.read_line(texts::phrase_prompt, phrase.bytes);
     }
-    const Form simplified = simplify_phrase(phrase.view());
+    const Form simplified = simplify_phrase(
+        phrase.view(), options.accents ? std::optional(con.charset()) : std::nullopt);
 
     con.write(texts::form_before);
     con.write(simplified.view());

@@ -23,6 +23,10 @@ constexpr Known rows[] = {
      "genera gli anagrammi dal seme N, un intero da -32768 a 32767, invece che dall'orologio: "
      "uno stesso seme da' sempre gli stessi anagrammi",
      false},
+    {Option::accents, 'a', "accenti", "",
+     "conta ogni lettera accentata come la sua lettera senza accento, nella codifica della "
+     "console",
+     false},
     {Option::svg, 0, "svg", "CARTELLA",
      "scrive anche ogni glifo mostrato, della forma e di ogni anagramma, come file SVG nella "
      "CARTELLA, senza mai sovrascrivere un file che c'e' gia'",
@@ -183,6 +187,9 @@ private:
             case Option::version:
                 options_.action = Options::Action::version;
                 return false;
+            case Option::accents:
+                options_.accents = true;
+                return true;
             case Option::draw:
                 options_.draw = true;
                 return true;

@@ -32,6 +32,8 @@ struct Options {
     Action action = Action::dialogue;
     // Seeds the random source instead of the clock.
     std::optional<std::int16_t> seed;
+    // Accented letters count as their base letters in the simplified form.
+    bool accents = false;
     // Each glyph shown is also written as an SVG file into this folder. This and `draw` are
     // never set in a build without the drawing.
     std::optional<std::string_view> svg_folder;
@@ -58,7 +60,7 @@ std::variant<Options, UsageError> parse_options(std::span<const char* const> arg
 
 // One option: the one place where its names, its value, its help and its needs are written.
 struct OptionRow {
-    enum class Option { seed, svg, draw, help, version };
+    enum class Option { seed, accents, svg, draw, help, version };
     Option option;
     char letter;             // 0: none
     std::string_view name;   // the long name, without its dashes

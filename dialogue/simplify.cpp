@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "sigil/symbols.h"
-
 namespace sigillo {
 
 namespace {
@@ -24,13 +22,80 @@ constexpr std::array<std::int8_t, 256> make_slots() {
 
 constexpr auto slots = make_slots();
 
+// The base letter of each byte from 0x80 up of a code page, or '.' for a byte that is none of
+// the accented letters that count.
+constexpr std::string_view cp437_letters =
+    "CUEAAAACEEEIIIAA"
+    "E..OOOUUYOU....."
+    "AIOUNN.........."
+    "................"
+    "................"
+    "................"
+    "................"
+    "................";
+constexpr std::string_view cp850_letters =
+    "CUEAAAACEEEIIIAA"
+    "E..OOOUUYOU....."
+    "AIOUNN.........."
+    ".....AAA........"
+    "......AA........"
+    "..EEE.III.....I."
+    "O.OOOO...UUUYY.."
+    "................";
+// From 0xC0 up, as U+00C0 to U+00FF: Latin-1's letters, which UTF-8 writes as C3 80 to C3 BF.
+constexpr std::string_view cp1252_letters =
+    "................"
+    "...............Y"
+    "................"
+    "................"
+    "AAAAAA.CEEEEIIII"
+    ".NOOOOO..UUUUY.."
+    "AAAAAA.CEEEEIIII"
+    ".NOOOOO..UUUUY.Y";
+
+// The base letter that the character at phrase[at] spells in `charset`, or 0; `length` is set
+// to its length in bytes.
+char base_letter(std::string_view phrase, std::size_t at, Charset charset, std::size_t& length) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(phrase[i]); };
+    const auto in = [&](std::string_view letters, unsigned char b) {
+        return letters[b - 0x80u] == '.' ? '\0' : letters[b - 0x80u];
+    };
+    length = 1;
+    switch (charset) {
+        case Charset::cp437:
+            return in(cp437_letters, byte(at));
+        case Charset::cp850:
+            return in(cp850_letters, byte(at));
+        case Charset::cp1252:
+            return in(cp1252_letters, byte(at));
+        case Charset::utf8:
+            break;
+        case Charset::other:
+            return 0;
+    }
+    if (at + 1 == phrase.size()) return 0;
+    const unsigned char lead = byte(at);
+    const unsigned char next = byte(at + 1);
+    if ((next & 0xC0) != 0x80) return 0;
+    length = 2;
+    if (lead == 0xC3) return in(cp1252_letters, static_cast<unsigned char>(next + 0x40));
+    if (lead == 0xC5 && next == 0xB8) return 'Y';  // U+0178, capital y with a diaeresis
+    length = 1;
+    return 0;
+}
+
 }  // namespace
 
-Form simplify_phrase(std::string_view phrase) {
+Form simplify_phrase(std::string_view phrase, std::optional<Charset> accents) {
     Form form;
     std::uint64_t seen = 0;
-    for (const char c : phrase) {
-        const int slot = slots[static_cast<unsigned char>(c)];
+    for (std::size_t at = 0; at < phrase.size();) {
+        auto c = static_cast<unsigned char>(phrase[at]);
+        std::size_t length = 1;
+        if (c >= 0x80 && accents)
+            c = static_cast<unsigned char>(base_letter(phrase, at, *accents, length));
+        at += length;
+        const int slot = slots[c];
         if (slot < 0) continue;
         const std::uint64_t bit = std::uint64_t{1} << slot;
         if (seen & bit) continue;

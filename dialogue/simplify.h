@@ -4,8 +4,10 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
+#include "console/charset.h"
 #include "sigil/symbols.h"
 
 namespace sigillo {
@@ -18,13 +20,18 @@ public:
     std::string_view view() const { return {chars_.data(), size_}; }
 
 private:
-    friend Form simplify_phrase(std::string_view phrase);
+    friend Form simplify_phrase(std::string_view phrase, std::optional<Charset> accents);
     std::array<char, capacity> chars_{};
     std::size_t size_ = 0;
 };
 
 // Only the bytes A-Z, a-z and 0-9 count; a-z count as A-Z. Blanks, control bytes, punctuation
 // and every byte from 0x80 up are skipped, so accented letters of any code page never enter.
-Form simplify_phrase(std::string_view phrase);
+// Unless `accents` says how the phrase spells them: then the accented Latin letters (a with a
+// grave, an acute, a circumflex, a diaeresis, a tilde or a ring, and so on for e, i, o and u; c
+// with a cedilla, n with a tilde, y with an acute or a diaeresis) count as their base letters,
+// in either case. A combining accent after a letter is skipped like every other byte from 0x80
+// up, so both ways of writing an accent give the same form.
+Form simplify_phrase(std::string_view phrase, std::optional<Charset> accents = std::nullopt);
 
 }  // namespace sigillo

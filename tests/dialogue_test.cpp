@@ -172,6 +172,19 @@ TEST(Program, PhraseInWordsAndSeed) {
               opening("CBA") + "s" + anagram(1, "ABC") + "n\n");
 }
 
+// The accents change the form alone: the series of a form is the same whatever its phrase.
+TEST(Program, AccentsChangeOnlyTheForm) {
+    EXPECT_EQ(run_program_with({"-a"}, "perch\u00e9 \u00e8 gi\u00e0 pi\u00f9\nn").output,
+              opening("UAIGHCREP") + "n\n");
+    EXPECT_EQ(run_program_with({"perch\u00e9"}, "n").output, form_and_question("HCREP") + "n\n");
+    const ProgramOutcome accented =
+        run_program_with({"--accenti", "-s", "7", "caff\u00e8"}, "sssn");
+    const ProgramOutcome plain = run_program_with({"-s", "7", "caffe"}, "sssn");
+    EXPECT_TRUE(accented.output.starts_with(form_and_question("EFAC")));
+    EXPECT_EQ(accented.output, plain.output);
+    EXPECT_EQ(accented.status, 0);
+}
+
 TEST(Program, HelpAndVersionAskNothing) {
     const ProgramOutcome help = run_program_with({"--help"}, "ciao\ns");
     EXPECT_TRUE(help.output.starts_with("Uso: sigillo [OPZIONE]... [FRASE...]\n")) << help.output;
@@ -180,6 +193,11 @@ TEST(Program, HelpAndVersionAskNothing) {
     const ProgramOutcome version = run_program_with({"-V"}, "ciao\ns");
     EXPECT_TRUE(version.output.starts_with("sigillo " SIGILLO_VERSION "\n")) << version.output;
     EXPECT_NE(version.output.find("MIT"), std::string::npos);
+    // Within 79 columns, as the help is, so that no line wraps on a console of 80.
+    for (std::size_t from = 0, end; (end = version.output.find('\n', from)) != std::string::npos;
+         from = end + 1) {
+        EXPECT_LE(end - from, 79u) << version.output.substr(from, end - from);
+    }
     for (const auto& r : {help, version}) {
         EXPECT_EQ(r.errors, "");
         EXPECT_EQ(r.status, 0);

@@ -32,11 +32,13 @@ ALNUM = string.ascii_lowercase + string.digits
 HELP = (pathlib.Path(__file__).parent / "golden" / "help-dos.txt").read_bytes()
 
 
-def case(name, args, given, expect="same"):
+def case(name, args, given, expect="same", ref=None):
     """A run: the command line's words, standard input's bytes, and what the DOS build must
-    write: "same" as this system's program, "help" as the DOS build's own help (golden/help-dos.txt), or "usage"
+    write: "same" as this system's program, given `ref` as its input where that differs (the
+    same text in UTF-8), "help" as the DOS build's own help (golden/help-dos.txt), or "usage":
     nothing, with status 2."""
-    return {"name": name, "args": args, "input": given, "expect": expect}
+    return {"name": name, "args": args, "input": given, "expect": expect,
+            "ref": given if ref is None else ref}
 
 
 CASES = [
@@ -60,6 +62,9 @@ CASES = [
          ALNUM.upper().encode() + b"\n" + b"s" * 150 + b"n"),
     case("the phrase from the command line", ["--seed", "7", "ciao", "mondo"], b"sSn"),
     case("the phrase after --", ["-s", "7", "--", "-x", "y"], b"n"),
+    case("accented letters of code page 437", ["-a", "-s", "1"],
+         b"perch\x82 \x8a gi\x85 pi\x97\nsn",
+         ref="perché è già più\nsn".encode()),
     case("help", ["--help"], b"", expect="help"),
     case("help, shortened", ["--he"], b"", expect="help"),
     case("version", ["-V"], b""),
@@ -117,7 +122,7 @@ class DosTranscripts(unittest.TestCase):
                 if c["expect"] == "usage":
                     self.assertEqual((out, status), (b"", 2))
                     continue
-                ref = subprocess.run([SIGILLO] + c["args"], input=c["input"],
+                ref = subprocess.run([SIGILLO] + c["args"], input=c["ref"],
                                      capture_output=True, check=False)
                 expected = ref.stdout
                 if c["expect"] == "help":

@@ -59,6 +59,7 @@ public:
     }
     bool shows_unicode() const override { return unicode; }
     LineInput line_input() const override { return LineInput::editor; }
+    Charset charset() const override { return Charset::utf8; }
 
     // Folders by path, which open_folder gives; a path not among them does not exist.
     std::map<std::string, std::shared_ptr<MemoryFiles>, std::less<>> folders;

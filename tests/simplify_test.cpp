@@ -36,5 +36,61 @@ TEST(SimplifyPhrase, EveryByteValue) {
     EXPECT_EQ(simplify_phrase(all).view(), "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 }
 
+// With the accents counted, every accented letter in UTF-8, in either case, is its base letter;
+// other letters beyond ASCII are still skipped.
+TEST(SimplifyPhrase, AccentsInUtf8) {
+    const struct {
+        std::string letters;
+        char base;
+    } folded[] = {
+        {"àáâäãåÀÁÂÄÃÅ", 'A'}, {"èéêëÈÉÊË", 'E'}, {"ìíîïÌÍÎÏ", 'I'}, {"òóôöõÒÓÔÖÕ", 'O'},
+        {"ùúûüÙÚÛÜ", 'U'},     {"çÇ", 'C'},       {"ñÑ", 'N'},       {"ýÿÝŸ", 'Y'},
+    };
+    for (const auto& f : folded) {
+        EXPECT_EQ(simplify_phrase(f.letters, Charset::utf8).view(), std::string(1, f.base))
+            << f.letters;
+        EXPECT_EQ(simplify_phrase(f.letters).view(), "") << f.letters;
+    }
+    const struct {
+        std::string phrase;
+        std::string form;
+    } cases[] = {
+        {"perché è già più", "UAIGHCREP"},
+        {"caffè", "EFAC"},
+        {"caffe\u0301", "EFAC"},  // the accent as a combining mark of its own
+        {"øæßðþıœ€ąčę", ""},      // letters beyond ASCII that are not folded
+        {"\xC3", ""},             // a lead byte cut off at the end
+        {"\xC3z\xA0", "Z"},       // a lead byte without its continuation
+        {"a\xCC\x81\xCC\x81"
+         "b",
+         "BA"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(simplify_phrase(c.phrase, Charset::utf8).view(), c.form) << c.phrase;
+    }
+}
+
+// In a code page, each accented letter is one byte of its own.
+TEST(SimplifyPhrase, AccentsInCodePages) {
+    const struct {
+        Charset charset;
+        std::string letters;  // one per base letter, in the order of `bases`
+        std::string bases;
+        std::string skipped;  // letters and signs that are not folded
+    } cases[] = {
+        {Charset::cp437, "\x85\x8A\x8D\x95\x97\x87\xA4\x98", "AEIOUCNY", "\x9B\xE1\x91\x92\xB7"},
+        {Charset::cp437, "\x8E\x90\x8C\x99\x9A\x80\xA5", "AEIOUCN", "\xD4\xED"},
+        {Charset::cp850, "\xB7\xD4\xDE\xE3\xEB\x80\xA5\xED", "AEIOUCNY", "\x9B\x9D\xE1\xD0"},
+        {Charset::cp850, "\xC6\x89\xD8\xE4\x81\x87\xA4\xEC", "AEIOUCNY", "\xE7\xE8"},
+        {Charset::cp1252, "\xE0\xC8\xCC\xF5\xDC\xE7\xD1\x9F", "AEIOUCNY", "\xD8\xDF\xE6\x80\x8C"},
+        {Charset::other, "", "", "\x85\x8A\xE0\xC8"},
+    };
+    for (const auto& c : cases) {
+        std::string expected(c.bases.rbegin(), c.bases.rend());
+        const std::string name = std::to_string(static_cast<int>(c.charset));
+        EXPECT_EQ(simplify_phrase(c.letters + c.skipped, c.charset).view(), expected) << name;
+    }
+}
+
 }  // namespace
 }  // namespace sigillo

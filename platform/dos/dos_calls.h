@@ -71,6 +71,17 @@ inline unsigned char key() {
     return static_cast<unsigned char>(ax);
 }
 
+// 6601h: the active code page, or nothing from a DOS before 3.3, which knows only the
+// hardware's.
+inline std::optional<std::uint16_t> code_page() {
+    std::uint16_t ax = 0x6601;
+    std::uint16_t bx = 0;
+    bool failed = false;
+    asm volatile("int $0x21" : "+a"(ax), "=b"(bx), "=@ccc"(failed)::"dx");
+    if (failed) return std::nullopt;
+    return bx;
+}
+
 struct Date {
     std::uint16_t year;  // 1980 to 2099
     std::uint8_t month;  // 1 to 12

@@ -54,6 +54,10 @@ public:
     // The console gives bytes the glyphs of its code page.
     bool shows_unicode() const override { return false; }
     LineInput line_input() const override { return LineInput::dos_console; }
+    // A DOS without code pages shows the hardware's, which is 437 but in a few countries.
+    Charset charset() const override {
+        return charset_of_code_page(dos::code_page().value_or(437));
+    }
 
 protected:
     std::size_t fill(std::span<char> buf) override {

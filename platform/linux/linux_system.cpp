@@ -44,6 +44,7 @@ public:
     // Terminals today show UTF-8.
     bool shows_unicode() const override { return true; }
     LineInput line_input() const override { return LineInput::editor; }
+    Charset charset() const override { return Charset::utf8; }
 
 protected:
     std::size_t fill(std::span<char> buf) override;

@@ -101,6 +101,7 @@ public:
     bool shows_unicode() const override { return true; }
     // The page's own input edits the phrase; --help is never asked for there.
     LineInput line_input() const override { return LineInput::editor; }
+    Charset charset() const override { return Charset::utf8; }
 };
 
 }  // namespace

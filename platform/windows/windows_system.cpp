@@ -63,6 +63,11 @@ public:
     // The console gives bytes the glyphs of its code page.
     bool shows_unicode() const override { return false; }
     LineInput line_input() const override { return LineInput::windows_console; }
+    // The console's input code page; without a console, the system's own for its programs.
+    Charset charset() const override {
+        const UINT console = GetConsoleCP();
+        return charset_of_code_page(console != 0 ? console : GetACP());
+    }
 
 protected:
     std::size_t fill(std::span<char> buf) override {
