@@ -31,8 +31,13 @@ the phrase, upper-cased, each taken once where it first appears, then written
 in reverse order. On request it then shows random anagrams of that form, one
 at a time, until you say no.
 
+It also draws each anagram as a glyph, the path through its letters on a
+wheel of the 36 symbols: in the terminal, and as SVG files. Accented letters
+may count as their base letters.
+
 The dialogue is in Italian; the manual page comes in English and Italian.
-sigillo is free software under the MIT licence.]=])
+The same program builds for the Windows console, for MS-DOS and as a web
+page. sigillo is free software under the MIT licence.]=])
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 
 include(CPack)
