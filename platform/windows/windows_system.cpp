@@ -60,8 +60,7 @@ public:
         std::fwrite(message.data(), 1, message.size(), stderr);
     }
     OpenedFolder open_folder(std::string_view path) override { return open_system_folder(path); }
-    // The console gives bytes the glyphs of its code page.
-    bool shows_unicode() const override { return false; }
+    PictureRoom picture_room() const override;
 
 protected:
     std::size_t fill(std::span<char> buf) override {
@@ -94,6 +93,31 @@ void WindowsConsole::drain(std::string_view bytes) {
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
+}
+
+PictureRoom WindowsConsole::picture_room() const {
+    // The console gives bytes the glyphs of its output code page: braille in UTF-8, or the
+    // half blocks of the two code pages of Western Europe that have them.
+    PictureRoom room;
+    switch (GetConsoleOutputCP()) {
+        case CP_UTF8:
+            room.script = Script::braille;
+            break;
+        case 437:
+        case 850:
+            room.script = Script::half_blocks;
+            break;
+        default:
+            room.script = Script::none;
+    }
+    // The size of the console's window, where the picture is seen; the call fails when standard
+    // output is not the console.
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info)) {
+        room.screen = Cells{info.srWindow.Right - info.srWindow.Left + 1,
+                            info.srWindow.Bottom - info.srWindow.Top + 1};
+    }
+    return room;
 }
 
 std::optional<unsigned char> WindowsConsole::ask_key(std::string_view question) {
