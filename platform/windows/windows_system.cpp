@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -71,7 +72,16 @@ protected:
     void drain(std::string_view bytes) override;
 
 private:
+    // The console's screen takes the bytes written to it straight, in its output code page; the
+    // C library's text mode, which would translate them, is for a pipe or a file.
+    void drain_to_screen(std::string_view bytes);
+
     HANDLE in_ = GetStdHandle(STD_INPUT_HANDLE);
+    HANDLE out_ = GetStdHandle(STD_OUTPUT_HANDLE);
+    const bool screen_ = [this] {
+        DWORD mode;
+        return GetConsoleMode(out_, &mode) != 0;
+    }();
     // A real console, not a redirection; GetConsoleMode fails on a pipe or a file.
     const bool console_ = [this] {
         DWORD mode;
@@ -80,6 +90,7 @@ private:
 };
 
 void WindowsConsole::drain(std::string_view bytes) {
+    if (screen_) return drain_to_screen(bytes);
     while (!bytes.empty()) {
         const int n = _write(1, bytes.data(),
                              static_cast<unsigned>(std::min<std::size_t>(bytes.size(), INT_MAX)));
@@ -113,11 +124,33 @@ PictureRoom WindowsConsole::picture_room() const {
     // The size of the console's window, where the picture is seen; the call fails when standard
     // output is not the console.
     CONSOLE_SCREEN_BUFFER_INFO info;
-    if (GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info)) {
+    if (GetConsoleScreenBufferInfo(out_, &info)) {
         room.screen = Cells{info.srWindow.Right - info.srWindow.Left + 1,
                             info.srWindow.Bottom - info.srWindow.Top + 1};
     }
     return room;
+}
+
+void WindowsConsole::drain_to_screen(std::string_view bytes) {
+    // Each "\n" goes out as CR LF, as the C library's text mode would write it, in pieces of a
+    // few lines each.
+    std::array<char, 4096> piece;
+    while (!bytes.empty()) {
+        std::size_t len = 0;
+        for (; !bytes.empty() && len + 2 <= piece.size(); bytes.remove_prefix(1)) {
+            if (bytes.front() == '\n') piece[len++] = '\r';
+            piece[len++] = bytes.front();
+        }
+        for (std::size_t done = 0; done < len;) {
+            DWORD n = 0;
+            if (!WriteFile(out_, piece.data() + done, static_cast<DWORD>(len - done), &n,
+                           nullptr) ||
+                n == 0) {
+                throw OutputError{false};
+            }
+            done += n;
+        }
+    }
 }
 
 std::optional<unsigned char> WindowsConsole::ask_key(std::string_view question) {
