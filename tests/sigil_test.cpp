@@ -199,13 +199,13 @@ TEST(Glyph, GoldenFiles) {
 }
 
 // Each line of a picture: how many cells it takes.
-std::vector<long> cells_by_row(const std::string& picture, int cell_bytes) {
-    std::vector<long> rows;
+std::vector<std::ptrdiff_t> cells_by_row(const std::string& picture, int cell_bytes) {
+    std::vector<std::ptrdiff_t> rows;
     std::istringstream lines(picture);
     for (std::string line; std::getline(lines, line);) {
         EXPECT_FALSE(line.ends_with(' '));
         const auto blanks = std::count(line.begin(), line.end(), ' ');
-        rows.push_back(blanks + (static_cast<long>(line.size()) - blanks) / cell_bytes);
+        rows.push_back(blanks + (std::ssize(line) - blanks) / cell_bytes);
     }
     return rows;
 }
@@ -217,9 +217,9 @@ TEST(Picture, TakesItsRowsAndTwiceAsManyColumnsAtEverySize) {
         for (int rows = 1; rows <= picture_rows; ++rows) {
             for (const auto& [picture, cell_bytes] : {std::pair{braille_of(glyph, rows), 3},
                                                       std::pair{half_blocks_of(glyph, rows), 1}}) {
-                const std::vector<long> cells = cells_by_row(picture, cell_bytes);
+                const std::vector<std::ptrdiff_t> cells = cells_by_row(picture, cell_bytes);
                 EXPECT_EQ(cells.size(), static_cast<std::size_t>(rows)) << letters << rows;
-                for (const long n : cells) EXPECT_LE(n, 2 * rows) << letters << rows;
+                for (const std::ptrdiff_t n : cells) EXPECT_LE(n, 2 * rows) << letters << rows;
                 EXPECT_GT(*std::max_element(cells.begin(), cells.end()), 0) << letters << rows;
             }
         }
