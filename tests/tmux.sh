@@ -1,7 +1,10 @@
+# shellcheck shell=bash
 # Shared by the tests that drive a program at a real terminal: a tmux server of the test's own,
 # whose socket is in a directory of its own, with no status line, so that a pane is as large as
 # its window. The server is killed and the directory removed on every way out, so a user's tmux
-# is never touched. Sourced, with tmux_program set to the tmux to run.
+# is never touched. Sourced, with tmux_program set to the tmux to run and deadline to the
+# seconds that each wait may take.
+: "${tmux_program:?}" "${deadline:?}"
 
 socket_dir=$(mktemp -d)
 tm() { "$tmux_program" -S "$socket_dir/tmux" -f /dev/null "$@"; }
