@@ -41,10 +41,10 @@ inline std::vector<GoldenFile> golden_files() {
         const std::string name = g.name;
         files.push_back({name + ".svg", svg_of(glyph, {g.letters, g.number, g.seed})});
         files.push_back({name + ".braille", braille_of(glyph, picture_rows)});
+        files.push_back({name + ".halfblocks", half_blocks_of(glyph, picture_rows)});
     }
-    // The pictures of a code-page console, and both at the least size a terminal is given.
+    // Both pictures at the least size a terminal is given.
     const Glyph ciao = glyph_of("AIDOMNC");
-    files.push_back({"ciao-mondo-1.halfblocks", half_blocks_of(ciao, picture_rows)});
     files.push_back({"ciao-mondo-1-4-rows.braille", braille_of(ciao, 4)});
     files.push_back({"ciao-mondo-1-4-rows.halfblocks", half_blocks_of(ciao, 4)});
     return files;

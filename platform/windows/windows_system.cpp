@@ -108,9 +108,12 @@ void WindowsConsole::drain(std::string_view bytes) {
 
 PictureRoom WindowsConsole::picture_room() const {
     // The console gives bytes the glyphs of its output code page: braille in UTF-8, or the
-    // half blocks of the two code pages of Western Europe that have them.
+    // half blocks of the two code pages of Western Europe that have them. A process without a
+    // console, its output in a pipe or a file, writes for a console as it would start, at the
+    // system's OEM code page.
     PictureRoom room;
-    switch (GetConsoleOutputCP()) {
+    const UINT code_page = GetConsoleOutputCP();
+    switch (code_page != 0 ? code_page : GetOEMCP()) {
         case CP_UTF8:
             room.script = Script::braille;
             break;
