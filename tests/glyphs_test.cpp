@@ -137,8 +137,9 @@ TEST(Draw, EachGlyphIsDrawnUnderItsLettersIn40By20CellsInAPipe) {
     }
 }
 
-// The screen's lines that a text takes on a terminal of `columns`: each line wrapped at the
-// last column, a tab to the next multiple of 8.
+// The screen's lines that a text takes on a terminal of `columns`, a tab to the next multiple
+// of 8: each line wrapped before the last column, which some terminals wrap at once when it is
+// written, so that nothing that fits here wraps on any terminal.
 std::vector<std::string> screen_lines(std::string_view text, int columns) {
     std::vector<std::string> lines(1);
     int column = 0;
@@ -149,7 +150,7 @@ std::vector<std::string> screen_lines(std::string_view text, int columns) {
             continue;
         }
         const int width = c == '\t' ? 8 - column % 8 : 1;
-        if (column + width > columns) {
+        if (column + width >= columns) {
             lines.emplace_back();
             column = 0;
         }
