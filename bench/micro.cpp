@@ -74,7 +74,7 @@ BENCHMARK(svg_of_36);
 
 void braille_of_36(benchmark::State& state) {
     for (auto _ : state) {
-        std::string picture = sigil::braille_of(sigil::glyph_of(all_36));
+        std::string picture = sigil::braille_of(sigil::glyph_of(all_36), sigil::picture_rows);
         benchmark::DoNotOptimize(picture.data());
     }
 }

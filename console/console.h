@@ -1,7 +1,7 @@
 #pragma once
 // What the program needs of the platform: text out, a line in, one key in, the clock, a word on
-// standard error, and folders to write files into. Every build has all of them; a platform
-// without files refuses every folder.
+// standard error, folders to write files into, and what a picture of text may be. Every build
+// has all of them; a platform without files refuses every folder.
 
 #include <cstdint>
 #include <optional>
@@ -12,6 +12,27 @@
 #include "console/folder.h"
 
 namespace sigillo {
+
+// The characters a console shows a picture in.
+enum class Script {
+    braille,      // Unicode braille, in UTF-8
+    half_blocks,  // the half blocks of code pages 437 and 850
+    none,         // neither
+};
+
+// A size in character cells.
+struct Cells {
+    int columns = 0;
+    int rows = 0;
+};
+
+// What a picture may be on a console.
+struct PictureRoom {
+    Script script = Script::none;
+    // The screen's size at a terminal, as it is now; nothing in a pipe or a file, or where the
+    // terminal does not tell.
+    std::optional<Cells> screen;
+};
 
 // Who reads the phrase's line, and so which keys edit it: the program's line editor at a
 // terminal, or the console's own line input.
@@ -42,8 +63,8 @@ public:
     // The folder at `path`, to write files into, or why it cannot be.
     virtual OpenedFolder open_folder(std::string_view path) = 0;
 
-    // Whether the console shows UTF-8 text; one that shows a code page does not.
-    virtual bool shows_unicode() const = 0;
+    // What a picture written now may be.
+    virtual PictureRoom picture_room() const = 0;
 
     // Who reads the phrase's line at this platform's console.
     virtual LineInput line_input() const = 0;

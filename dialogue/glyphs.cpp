@@ -1,5 +1,6 @@
 #include "dialogue/glyphs.h"
 
+#include <algorithm>
 #include <string>
 
 #include "dialogue/texts.h"
@@ -10,6 +11,38 @@
 namespace sigillo {
 
 namespace {
+
+// Each line of a picture starts with the tab that the anagram's letters stand after, so that
+// it stands under them.
+constexpr std::string_view indent = "\t";
+// The columns a row needs besides its cells: the tab's 8, and the last column, which some
+// terminals wrap at once when it is written.
+constexpr int columns_besides = 9;
+// The lines that stand on the screen with an anagram's picture: its number with a blank line
+// above and below, its letters, and under the picture two blank lines and the next question.
+constexpr int lines_besides = 7;
+// Below this, a picture shows too little of its glyph to be of use.
+constexpr int least_rows = 4;
+
+// How many cells down a picture on `screen` takes, twice as many across: 40 × 20 in a pipe or a
+// file; at a terminal as many as it holds with the lines around it, and with no row wrapped; 0
+// when that is too few.
+int picture_rows_on(const std::optional<Cells>& screen) {
+    if (!screen) return sigil::picture_rows;
+    const int rows = std::min({sigil::picture_rows, screen->rows - lines_besides,
+                               (screen->columns - columns_besides) / 2});
+    return rows < least_rows ? 0 : rows;
+}
+
+std::string indented(std::string_view lines) {
+    std::string out;
+    while (!lines.empty()) {
+        const std::size_t end = lines.find('\n') + 1;
+        out.append(indent).append(lines.substr(0, end));
+        lines.remove_prefix(end);
+    }
+    return out;
+}
 
 class GlyphOutput final : public Glyphs {
 public:
@@ -23,7 +56,7 @@ public:
 
     void form_shown(std::string_view form) override {
         const sigil::Glyph glyph = sigil::glyph_of(form);
-        if (draw_) con_.write(picture(glyph));
+        if (draw_ && !form.empty()) con_.write(picture(glyph));
         save("sigillo-forma", form, glyph, {form, std::nullopt, seed_});
     }
 
@@ -38,8 +71,14 @@ public:
     }
 
 private:
+    // The picture as the console can show it now, or the line that says why it cannot.
     std::string picture(const sigil::Glyph& glyph) const {
-        return con_.shows_unicode() ? sigil::braille_of(glyph) : sigil::half_blocks_of(glyph);
+        const PictureRoom room = con_.picture_room();
+        if (room.script == Script::none) return indented(texts::picture_not_shown);
+        const int rows = picture_rows_on(room.screen);
+        if (rows == 0) return indented(texts::picture_too_small);
+        return indented(room.script == Script::braille ? sigil::braille_of(glyph, rows)
+                                                       : sigil::half_blocks_of(glyph, rows));
     }
 
     // Named so that a person finds a glyph by its number and its letters.

@@ -23,8 +23,10 @@ public:
                                std::int16_t seed) = 0;
 };
 
-// Draws each glyph on `con` when `draw`, in braille or, where the console shows no Unicode, in
-// half blocks; and writes it into `folder`, when there is one, named by its number and letters.
+// Draws each glyph on `con` when `draw`, indented under its letters, in the script that the
+// console shows, fitted to its screen at a terminal and 40 × 20 cells elsewhere, or says in one
+// line why it cannot; and writes it into `folder`, when there is one, named by its number and
+// letters.
 // A file that cannot be written is told on standard error, naming it within `folder_path`, and
 // the dialogue goes on. `seed` is the series' seed when it is known before the series begins.
 std::unique_ptr<Glyphs> glyph_output(Console& con, bool draw, std::unique_ptr<Folder> folder,

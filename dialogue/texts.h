@@ -27,6 +27,12 @@ inline constexpr std::string_view arr_refused = "Problema di allocazione di memo
 inline constexpr std::string_view temparr_refused =
     "Problema di allocazione di memoria : temparr\n";
 
+// With --draw, each in place of a picture, under the letters: where the terminal is too small
+// for it, and where the console shows neither braille nor half blocks.
+inline constexpr std::string_view picture_too_small =
+    "Il terminale e' troppo piccolo per il disegno\n";
+inline constexpr std::string_view picture_not_shown = "La console non puo' mostrare il disegno\n";
+
 // Written after a no, right after the echoed key.
 inline constexpr std::string_view farewell = "\n";
 

@@ -1,5 +1,6 @@
 #include "sigil/glyph.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -24,6 +25,19 @@ constexpr std::array<Ring, 3> rings = {{
 
 constexpr Point centre = {canvas / 2, canvas / 2};
 
+// The frame: the letters' points fill at most this much of its side, leaving a margin of a
+// tenth on each side, past the 9.5 / 200 of the side that the marks and the stroke reach
+// beyond a point. Two letters close together still get a frame of the least side, and one
+// letter, whose glyph is its marks alone, a frame that they fill.
+constexpr double filled = 0.8;
+constexpr double least_side = 60;
+constexpr double one_letter_side = 40;
+
+// The square of `side` centred on the box from `low` to `high`.
+Frame square_around(Point low, Point high, double side) {
+    return {{(low.x + high.x - side) / 2, (low.y + high.y - side) / 2}, side};
+}
+
 // Every symbol's point, worked out when the program is compiled, by the order of `symbols`.
 constexpr std::array<Point, symbols.size()> on_the_wheel = [] {
     std::array<Point, symbols.size()> at{};
@@ -43,10 +57,10 @@ Point toward(Point from, Point to, double distance) {
     return {from.x + dx / length * distance, from.y + dy / length * distance};
 }
 
-// The segment of bar_length centred on `at`, perpendicular to the direction from `from`.
-Segment across(Point from, Point at) {
+// The segment of `length` centred on `at`, perpendicular to the direction from `from`.
+Segment across(Point from, Point at, double length) {
     const double dx = at.x - from.x, dy = at.y - from.y;
-    const double half = bar_length / 2 / std::sqrt(dx * dx + dy * dy);
+    const double half = length / 2 / std::sqrt(dx * dx + dy * dy);
     return {{at.x - dy * half, at.y + dx * half}, {at.x + dy * half, at.y - dx * half}};
 }
 
@@ -72,13 +86,25 @@ Glyph glyph_of(std::string_view letters) {
     glyph.start = points[0];
     const std::size_t last = letters.size() - 1;
     if (last == 0) {
-        glyph.bar = across(centre, points[0]);
+        glyph.frame = square_around(points[0], points[0], one_letter_side);
+        glyph.stroke = stroke_width * one_letter_side / canvas;
+        glyph.bar = across(centre, points[0], bar_length);
         return glyph;
     }
-    glyph.path[0] = toward(points[0], points[1], circle_radius);
+    Point low = points[0], high = points[0];
+    for (std::size_t i = 1; i <= last; ++i) {
+        low = {std::min(low.x, points[i].x), std::min(low.y, points[i].y)};
+        high = {std::max(high.x, points[i].x), std::max(high.y, points[i].y)};
+    }
+    const double extent = std::max(high.x - low.x, high.y - low.y);
+    glyph.frame = square_around(low, high, std::max(least_side, extent / filled));
+    const double scale = glyph.frame.side / canvas;
+    glyph.radius = circle_radius * scale;
+    glyph.stroke = stroke_width * scale;
+    glyph.path[0] = toward(points[0], points[1], glyph.radius);
     for (std::size_t i = 1; i <= last; ++i) glyph.path[i] = points[i];
     glyph.path_size = letters.size();
-    glyph.bar = across(points[last - 1], points[last]);
+    glyph.bar = across(points[last - 1], points[last], bar_length * scale);
     return glyph;
 }
 

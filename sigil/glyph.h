@@ -1,8 +1,9 @@
 #pragma once
 // The glyph of a sequence of letters on the sigil wheel: the 36 symbols of a simplified form on
 // three rings of a 200 × 200 canvas, and the path that visits the letters in their order, from
-// a start circle to an end bar. Every drawing of a glyph, in SVG or in the terminal, is made
-// from this geometry, so one anagram gives the same glyph everywhere.
+// a start circle to an end bar, in the square frame that fits it. Every drawing of a glyph, in
+// SVG or in the terminal, is made from this geometry, so one anagram gives the same glyph
+// everywhere.
 
 #include <array>
 #include <cstddef>
@@ -21,6 +22,8 @@ struct Point {
 };
 
 inline constexpr double canvas = 200;
+// The marks and the stroke of a glyph framed by the whole canvas; a smaller frame scales them
+// down with its side.
 inline constexpr double circle_radius = 5;
 inline constexpr double bar_length = 16;
 inline constexpr double stroke_width = 3;
@@ -34,9 +37,21 @@ struct Segment {
     Point to;
 };
 
+// The square a glyph is drawn in: its top left corner and its side. It may reach past the canvas.
+struct Frame {
+    Point corner;
+    double side = canvas;
+};
+
 struct Glyph {
-    std::size_t letters = 0;  // none: nothing is drawn
-    Point start;              // the first letter's point, the centre of the start circle
+    std::size_t letters = 0;  // none: nothing is drawn, in the whole canvas
+    // For two letters or more, a square of side max(60, e / 0.8) centred on the bounding box of
+    // the letters' points, e the larger of the box's width and height, so that the margin of a
+    // tenth of the side holds every mark; for one letter, a square of 40 centred on its point.
+    Frame frame;
+    Point start;  // the first letter's point, the centre of the start circle
+    double radius = circle_radius;
+    double stroke = stroke_width;
     // The path: from the circle's edge toward the second letter, then through each later letter
     // in order. A single letter has none.
     std::array<Point, max_letters> path{};
@@ -49,7 +64,9 @@ struct Glyph {
 };
 
 // The glyph of `letters`, each of which stands on the wheel and appears at most once; at most
-// max_letters of them.
+// max_letters of them. With two letters or more, the marks and the stroke scale with the frame,
+// by its side over the canvas's; one letter has its marks at their whole size, in a frame a
+// fifth of the canvas, and the stroke scaled as every other glyph's.
 Glyph glyph_of(std::string_view letters);
 
 }  // namespace sigillo::sigil

@@ -1,6 +1,7 @@
 #include "sigil/picture.h"
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -11,18 +12,17 @@ namespace sigillo::sigil {
 
 namespace {
 
-// Dots in rows, at most the braille picture's 80 × 80.
+// Dots in rows, square, that show a frame: at most the braille picture's 80 × 80.
 class Raster {
 public:
-    Raster(int width, int height) : width_(width), height_(height) {}
+    Raster(const Frame& frame, int size) : frame_(frame), size_(size) {}
 
-    int width() const { return width_; }
-    int height() const { return height_; }
-    bool at(int x, int y) const { return dots_[static_cast<std::size_t>(y * width_ + x)]; }
+    bool at(int x, int y) const { return dots_[static_cast<std::size_t>(y * size_ + x)]; }
 
-    // The dot that holds a point of the canvas; points on the far edge go to the last dot.
+    // The dot that holds a point of the frame; points on the far edge go to the last dot.
     std::array<int, 2> dot_of(Point p) const {
-        return {clamp(p.x * width_ / canvas, width_), clamp(p.y * height_ / canvas, height_)};
+        return {clamp((p.x - frame_.corner.x) * size_ / frame_.side),
+                clamp((p.y - frame_.corner.y) * size_ / frame_.side)};
     }
 
     void segment(Segment s) {
@@ -48,7 +48,7 @@ public:
     // The midpoint algorithm, one octant mirrored into all eight.
     void circle(Point centre, double radius) {
         const auto [cx, cy] = dot_of(centre);
-        int x = static_cast<int>(rounded(radius * width_ / canvas));
+        int x = static_cast<int>(rounded(radius * size_ / frame_.side));
         int y = 0;
         for (int error = 1 - x; x >= y; ++y) {
             for (const auto [px, py] : {std::array{x, y},
@@ -71,27 +71,28 @@ public:
     }
 
 private:
-    static int clamp(double v, int size) {
+    int clamp(double v) const {
         // Many points of the wheel fall exactly on a dot's edge, where the last bit of a sine
         // would decide the dot; a nudge far below the drawing's precision decides it the same
         // way everywhere. Truncation is the floor here, since below zero is clamped anyway.
         v += 1e-9;
         const int dot = v < 0 ? 0 : static_cast<int>(v);
-        return dot >= size ? size - 1 : dot;
+        return dot >= size_ ? size_ - 1 : dot;
     }
     void set(int x, int y) {
-        if (x >= 0 && x < width_ && y >= 0 && y < height_) {
-            dots_[static_cast<std::size_t>(y * width_ + x)] = true;
+        if (x >= 0 && x < size_ && y >= 0 && y < size_) {
+            dots_[static_cast<std::size_t>(y * size_ + x)] = true;
         }
     }
 
-    int width_, height_;
-    std::array<bool, 80 * 80> dots_{};
+    Frame frame_;
+    int size_;
+    std::array<bool, 4 * picture_rows * 4 * picture_rows> dots_{};
 };
 
-Raster raster_of(const Glyph& glyph, int width, int height) {
-    Raster r(width, height);
-    r.circle(glyph.start, circle_radius);
+Raster raster_of(const Glyph& glyph, int size) {
+    Raster r(glyph.frame, size);
+    r.circle(glyph.start, glyph.radius);
     const auto path = glyph.path_points();
     for (std::size_t i = 1; i < path.size(); ++i) r.segment({path[i - 1], path[i]});
     r.segment(glyph.bar);
@@ -106,16 +107,17 @@ void end_row(std::string& out, std::size_t row_start) {
 
 }  // namespace
 
-std::string braille_of(const Glyph& glyph) {
+std::string braille_of(const Glyph& glyph, int rows) {
+    assert(rows >= 1 && rows <= picture_rows);
     if (glyph.letters == 0) return {};
-    const Raster r = raster_of(glyph, 2 * picture_columns, 4 * picture_rows);
+    const Raster r = raster_of(glyph, 4 * rows);
     // The dot bits of a cell, by column and then row.
     constexpr std::array<std::array<unsigned, 4>, 2> bits = {
         {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}}};
     std::string out;
-    for (int row = 0; row < picture_rows; ++row) {
+    for (int row = 0; row < rows; ++row) {
         const std::size_t row_start = out.size();
-        for (int column = 0; column < picture_columns; ++column) {
+        for (int column = 0; column < 2 * rows; ++column) {
             unsigned cell = 0;
             for (std::size_t dx = 0; dx < 2; ++dx) {
                 for (std::size_t dy = 0; dy < 4; ++dy) {
@@ -137,14 +139,15 @@ std::string braille_of(const Glyph& glyph) {
     return out;
 }
 
-std::string half_blocks_of(const Glyph& glyph) {
+std::string half_blocks_of(const Glyph& glyph, int rows) {
+    assert(rows >= 1 && rows <= picture_rows);
     if (glyph.letters == 0) return {};
-    const Raster r = raster_of(glyph, picture_columns, 2 * picture_rows);
+    const Raster r = raster_of(glyph, 2 * rows);
     constexpr std::array<char, 4> blocks = {' ', '\xDF', '\xDC', '\xDB'};  // by lower, upper
     std::string out;
-    for (int row = 0; row < picture_rows; ++row) {
+    for (int row = 0; row < rows; ++row) {
         const std::size_t row_start = out.size();
-        for (int column = 0; column < picture_columns; ++column) {
+        for (int column = 0; column < 2 * rows; ++column) {
             const int upper = r.at(column, 2 * row), lower = r.at(column, 2 * row + 1);
             out += blocks[static_cast<std::size_t>(2 * lower + upper)];
         }

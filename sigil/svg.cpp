@@ -41,7 +41,9 @@ std::string svg_of(const Glyph& glyph, const Caption& caption) {
     Writer w;
     w.text("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     w.text("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100mm\" height=\"100mm\" ");
-    w.text("viewBox=\"0 0 200 200\">\n");
+    const Frame& frame = glyph.frame;
+    w.text("viewBox=\"").point(frame.corner).text(" ").number(frame.side).text(" ");
+    w.number(frame.side).text("\">\n");
     w.text("<title>Sigillo ").text(caption.letters).text("</title>\n");
     w.text("<desc>");
     if (caption.number) {
@@ -53,10 +55,10 @@ std::string svg_of(const Glyph& glyph, const Caption& caption) {
     if (caption.seed) w.text(", seme ").integer(*caption.seed);
     w.text("</desc>\n");
     if (glyph.letters > 0) {
-        w.text("<g fill=\"none\" stroke=\"#000\" stroke-width=\"").number(stroke_width);
+        w.text("<g fill=\"none\" stroke=\"#000\" stroke-width=\"").number(glyph.stroke);
         w.text("\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n");
         w.text("<circle cx=\"").number(glyph.start.x).text("\" cy=\"").number(glyph.start.y);
-        w.text("\" r=\"").number(circle_radius).text("\"/>\n");
+        w.text("\" r=\"").number(glyph.radius).text("\"/>\n");
         if (glyph.path_size > 0) {
             w.text("<path d=\"M");
             const char* command = "";

@@ -1,6 +1,7 @@
 #pragma once
-// A glyph as a standalone SVG file: no external resource, 100 mm square, title first, then a
-// description that says how to have the glyph again, and the drawing in straight segments only.
+// A glyph as a standalone SVG file: no external resource, 100 mm square, its view the glyph's
+// frame; title first, then a description that says how to have the glyph again, and the
+// drawing in straight segments only.
 // Numbers have one decimal and no locale, so the same glyph always gives the same bytes.
 
 #include <cstdint>

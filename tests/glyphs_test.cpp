@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -106,28 +107,120 @@ TEST(SvgFiles, AWriteThatFailsLaterIsToldAndTheDialogueGoesOn) {
     EXPECT_EQ(folder->files.size(), 1u);
 }
 
-TEST(Draw, EachGlyphIsDrawnUnderItsLetters) {
-    for (const bool unicode : {true, false}) {
+// Each line of a picture after the letters' tab.
+std::string indented(const std::string& picture) {
+    std::string out;
+    std::istringstream lines(picture);
+    for (std::string line; std::getline(lines, line);) out += "\t" + line + "\n";
+    return out;
+}
+
+// The dialogue of ciao mondo with seed 1 and one anagram, with `form` and `first` in place of
+// the pictures.
+std::string ciao_mondo(const std::string& form, const std::string& first) {
+    return "\nForma semplificata : DNMOAIC\n" + form + "\nVuoi vedere degli anagrammi (S/N) ? : s" +
+           "\n\nPossibilita' 1\n\n\tAIDOMNC\n" + first + "\n\nAncora (s/n) ? : n\n";
+}
+
+TEST(Draw, EachGlyphIsDrawnUnderItsLettersIn40By20CellsInAPipe) {
+    for (const Script script : {Script::braille, Script::half_blocks}) {
         ScriptedConsole con("sn");
-        con.unicode = unicode;
+        con.room = {script, std::nullopt};
         const Outcome r = run(con, {"--draw", "-s1", "ciao", "mondo"});
-        const auto picture = [unicode](std::string_view letters) {
+        const auto picture = [script](std::string_view letters) {
             const sigil::Glyph glyph = sigil::glyph_of(letters);
-            return unicode ? sigil::braille_of(glyph) : sigil::half_blocks_of(glyph);
+            return indented(script == Script::braille ? sigil::braille_of(glyph, 20)
+                                                      : sigil::half_blocks_of(glyph, 20));
         };
-        const std::string expected = "\nForma semplificata : DNMOAIC\n" + picture("DNMOAIC") +
-                                     "\nVuoi vedere degli anagrammi (S/N) ? : s" +
-                                     "\n\nPossibilita' 1\n\n\tAIDOMNC\n" + picture("AIDOMNC") +
-                                     "\n\nAncora (s/n) ? : n\n";
-        EXPECT_EQ(r.output, expected) << unicode;
+        EXPECT_EQ(r.output, ciao_mondo(picture("DNMOAIC"), picture("AIDOMNC")));
         EXPECT_EQ(r.status, 0);
     }
 }
 
-TEST(Draw, NothingIsDrawnForAnEmptyForm) {
-    ScriptedConsole con("!?\nsn");
-    const Outcome r = run(con, {"--draw"});
-    EXPECT_EQ(r.output, testing::opening("") + "s" + anagram(1, "") + "n\n");
+// The screen's lines that a text takes on a terminal of `columns`, a tab to the next multiple
+// of 8: each line wrapped before the last column, which some terminals wrap at once when it is
+// written, so that nothing that fits here wraps on any terminal.
+std::vector<std::string> screen_lines(std::string_view text, int columns) {
+    std::vector<std::string> lines(1);
+    int column = 0;
+    for (const char c : text) {
+        if (c == '\n') {
+            lines.emplace_back();
+            column = 0;
+            continue;
+        }
+        const int width = c == '\t' ? 8 - column % 8 : 1;
+        if (column + width >= columns) {
+            lines.emplace_back();
+            column = 0;
+        }
+        lines.back().append(c == '\t' ? std::string(static_cast<std::size_t>(width), ' ')
+                                      : std::string(1, c));
+        // A braille cell takes one column for its three bytes.
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) column += width;
+    }
+    return lines;
+}
+
+TEST(Draw, AtATerminalThePictureFitsTheScreen) {
+    const struct {
+        int columns, rows;
+        int picture_rows;  // 0: the line that it is too small
+    } cases[] = {
+        {120, 40, 20}, {80, 24, 17}, {40, 30, 15}, {80, 11, 4}, {17, 40, 4},
+        {80, 10, 0},   {16, 40, 0},  {20, 10, 0},  {1, 1, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string at = std::to_string(c.columns) + " x " + std::to_string(c.rows);
+        for (const Script script : {Script::braille, Script::half_blocks}) {
+            ScriptedConsole con("sn");
+            con.room = {script, Cells{c.columns, c.rows}};
+            const Outcome r = run(con, {"--draw", "-s1", "ciao", "mondo"});
+            const auto picture = [&](std::string_view letters) {
+                if (c.picture_rows == 0) {
+                    return std::string("\tIl terminale e' troppo piccolo per il disegno\n");
+                }
+                const sigil::Glyph glyph = sigil::glyph_of(letters);
+                return indented(script == Script::braille
+                                    ? sigil::braille_of(glyph, c.picture_rows)
+                                    : sigil::half_blocks_of(glyph, c.picture_rows));
+            };
+            EXPECT_EQ(r.output, ciao_mondo(picture("DNMOAIC"), picture("AIDOMNC"))) << at;
+            if (c.picture_rows == 0 || script == Script::half_blocks) continue;
+            // From the blank line above the anagram's number to its question, all on one
+            // screen, and the picture's rows never wrapped.
+            const std::string_view shown = r.output;
+            const std::size_t from = shown.rfind("? : s\n") + 6, to = shown.rfind("Ancora");
+            const std::vector<std::string> lines =
+                screen_lines(shown.substr(from, to - from), c.columns);
+            EXPECT_LE(static_cast<int>(lines.size()), c.rows) << at;
+            EXPECT_EQ(screen_lines(picture("AIDOMNC"), c.columns).size(),
+                      static_cast<std::size_t>(c.picture_rows + 1))
+                << at;
+        }
+    }
+}
+
+TEST(Draw, AConsoleWithoutAScriptForPicturesSaysSoInTheirPlace) {
+    for (const std::optional<Cells> screen :
+         {std::optional<Cells>(), std::optional(Cells{80, 24})}) {
+        ScriptedConsole con("sn");
+        con.room = {Script::none, screen};
+        const Outcome r = run(con, {"--draw", "-s1", "ciao", "mondo"});
+        const std::string line = "\tLa console non puo' mostrare il disegno\n";
+        EXPECT_EQ(r.output, ciao_mondo(line, line));
+    }
+}
+
+TEST(Draw, NothingIsDrawnOrSaidForAnEmptyForm) {
+    for (const PictureRoom room :
+         {PictureRoom{Script::braille, std::nullopt}, PictureRoom{Script::braille, Cells{10, 10}},
+          PictureRoom{Script::none, std::nullopt}}) {
+        ScriptedConsole con("!?\nsn");
+        con.room = room;
+        const Outcome r = run(con, {"--draw"});
+        EXPECT_EQ(r.output, testing::opening("") + "s" + anagram(1, "") + "n\n");
+    }
 }
 
 }  // namespace

@@ -57,13 +57,14 @@ public:
         if (!at->second->writable) return Fault::folder_unwritable;
         return std::make_unique<MemoryFolder>(at->second);
     }
-    bool shows_unicode() const override { return unicode; }
+    PictureRoom picture_room() const override { return room; }
     LineInput line_input() const override { return LineInput::editor; }
     Charset charset() const override { return Charset::utf8; }
 
     // Folders by path, which open_folder gives; a path not among them does not exist.
     std::map<std::string, std::shared_ptr<MemoryFiles>, std::less<>> folders;
-    bool unicode = true;
+    // What a picture may be: braille, as in a pipe, unless a test says otherwise.
+    PictureRoom room{Script::braille, std::nullopt};
 
     const std::string& output() {
         flush();

@@ -1,5 +1,5 @@
-// The drawing of a glyph: the wheel against its check values, the glyph's geometry, and golden
-// SVG files and pictures.
+// The drawing of a glyph: the wheel and the frame against their check values, the glyph's
+// geometry, its pictures at every size, and golden SVG files and pictures.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,12 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "sigil/glyph.h"
 #include "sigil/picture.h"
 #include "sigil/svg.h"
+#include "tests/golden_files.h"
 
 namespace sigillo::sigil {
 namespace {
@@ -72,65 +74,216 @@ TEST(Glyph, Geometry) {
     EXPECT_NEAR(three.start.x, a.x, 1e-9);
     ASSERT_EQ(three.path_size, 3u);
     // The path leaves from the circle's edge, toward the second point.
-    EXPECT_NEAR(distance(three.path[0], a), 5, 1e-9);
-    EXPECT_NEAR(distance(three.path[0], o), distance(a, o) - 5, 1e-9);
+    EXPECT_NEAR(distance(three.path[0], a), three.radius, 1e-9);
+    EXPECT_NEAR(distance(three.path[0], o), distance(a, o) - three.radius, 1e-9);
     EXPECT_NEAR(distance(three.path[2], b), 0, 1e-9);
     // The bar is centred on the last point, across the last segment.
     const Point mid = {(three.bar.from.x + three.bar.to.x) / 2,
                        (three.bar.from.y + three.bar.to.y) / 2};
     EXPECT_NEAR(distance(mid, b), 0, 1e-9);
-    EXPECT_NEAR(distance(three.bar.from, three.bar.to), 16, 1e-9);
+    EXPECT_NEAR(distance(three.bar.from, three.bar.to), 16 * three.frame.side / 200, 1e-9);
     const double dot = (three.bar.to.x - three.bar.from.x) * (b.x - o.x) +
                        (three.bar.to.y - three.bar.from.y) * (b.y - o.y);
     EXPECT_NEAR(dot, 0, 1e-9);
 }
 
-std::string golden(const std::string& name) {
-    std::ifstream in(std::string(SIGILLO_GOLDEN) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << name;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+constexpr std::string_view all_36 = "ZYXWVUTSRQPONMLKJIHGFEDCBA9876543210";
 
-TEST(Glyph, GoldenFiles) {
+// The frame fits the letters' points, and the marks and the stroke scale with it.
+TEST(Frame, CheckValues) {
     const struct {
-        const char* name;
         std::string_view letters;
-        std::optional<std::int64_t> number;
-        std::optional<std::int16_t> seed;
+        double x, y, side;  // the frame
+        double radius, bar, stroke;
     } cases[] = {
-        {"empty-form", "", {}, {}},
-        {"one-letter", "A", 1, -5},
-        {"ciao-mondo-form", "DNMOAIC", {}, {}},
-        {"ciao-mondo-1", "AIDOMNC", 1, 1},
-        {"all-36", "ZYXWVUTSRQPONMLKJIHGFEDCBA9876543210", 7, 22221},
+        // The whole canvas, and nothing drawn.
+        {"", 0, 0, 200, 5, 16, 3},
+        // One letter: its marks at their whole size, in a square of 40 around its point.
+        {"A", 80, 50, 40, 5, 16, 0.6},
+        // The points span 60 units down.
+        {"AO", 62.5, 62.5, 75, 1.875, 6, 1.125},
+        // From x 86.7 to 160.1 and y 24.3 to 184.0: about the whole wheel.
+        {"AIDOMNC", 23.6, 4.3, 199.6, 4.99, 15.97, 2.994},
+        // Two points close together: the least frame, of 60.
+        {"ZB", 70, -14, 60, 1.5, 4.8, 0.9},
     };
     for (const auto& c : cases) {
         const Glyph glyph = glyph_of(c.letters);
-        const std::string name = c.name;
-        EXPECT_EQ(svg_of(glyph, {c.letters, c.number, c.seed}), golden(name + ".svg")) << name;
-        EXPECT_EQ(braille_of(glyph), golden(name + ".braille")) << name;
+        EXPECT_NEAR(glyph.frame.corner.x, c.x, 0.05) << c.letters;
+        EXPECT_NEAR(glyph.frame.corner.y, c.y, 0.05) << c.letters;
+        EXPECT_NEAR(glyph.frame.side, c.side, 0.05) << c.letters;
+        EXPECT_NEAR(glyph.radius, c.radius, 0.005) << c.letters;
+        EXPECT_NEAR(glyph.stroke, c.stroke, 0.005) << c.letters;
+        if (glyph.letters > 0) {
+            EXPECT_NEAR(distance(glyph.bar.from, glyph.bar.to), c.bar, 0.01) << c.letters;
+        }
+        if (glyph.path_size > 0) {
+            EXPECT_NEAR(distance(glyph.path[0], glyph.start), glyph.radius, 1e-9) << c.letters;
+        }
     }
-    EXPECT_EQ(half_blocks_of(glyph_of("AIDOMNC")), golden("ciao-mondo-1.halfblocks"));
 }
 
-TEST(Glyph, PicturesStayWithin40By20Cells) {
-    for (const std::string_view letters :
-         {"A", "AIDOMNC", "ZYXWVUTSRQPONMLKJIHGFEDCBA9876543210"}) {
-        const Glyph glyph = glyph_of(letters);
-        for (const auto& [picture, cell_bytes] :
-             {std::pair{braille_of(glyph), 3}, std::pair{half_blocks_of(glyph), 1}}) {
-            std::istringstream lines(picture);
-            int rows = 0;
-            for (std::string line; std::getline(lines, line); ++rows) {
-                const auto blanks = std::count(line.begin(), line.end(), ' ');
-                const auto cells = blanks + (static_cast<long>(line.size()) - blanks) / cell_bytes;
-                EXPECT_LE(cells, picture_columns) << letters;
-                EXPECT_FALSE(line.ends_with(' ')) << letters;
-            }
-            EXPECT_EQ(rows, picture_rows) << letters;
+// Every mark, with half the stroke, stands at least a tenth of the side minus 9.5 / 200 of it
+// inside the frame, and the letters' box is at the frame's centre.
+TEST(Frame, HoldsEveryMarkWithItsMarginAndCentresTheLetters) {
+    std::string letters = "0ABEIZ";  // on all three rings
+    std::vector<std::string> cases = {"A", "Y", "AO", "ZB", "U6", std::string(all_36)};
+    do {
+        cases.push_back(letters.substr(0, 2));
+        cases.push_back(letters);
+    } while (std::next_permutation(letters.begin(), letters.end()));
+    for (const std::string& c : cases) {
+        const Glyph glyph = glyph_of(c);
+        const Frame& f = glyph.frame;
+        const double margin = c.size() == 1 ? 20 - 9.5 : f.side * (0.1 - 9.5 / 200);
+        const auto inside = [&](Point p, double reach) {
+            return p.x - reach >= f.corner.x + margin - 1e-9 &&
+                   p.x + reach <= f.corner.x + f.side - margin + 1e-9 &&
+                   p.y - reach >= f.corner.y + margin - 1e-9 &&
+                   p.y + reach <= f.corner.y + f.side - margin + 1e-9;
+        };
+        const double half_stroke = glyph.stroke / 2;
+        EXPECT_TRUE(inside(glyph.start, glyph.radius + half_stroke)) << c;
+        EXPECT_TRUE(inside(glyph.bar.from, half_stroke)) << c;
+        EXPECT_TRUE(inside(glyph.bar.to, half_stroke)) << c;
+        Point low = *position(c[0]), high = low;
+        for (const char symbol : c) {
+            const Point p = *position(symbol);
+            low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+            high = {std::max(high.x, p.x), std::max(high.y, p.y)};
         }
+        EXPECT_NEAR(f.corner.x + f.side / 2, (low.x + high.x) / 2, 1e-9) << c;
+        EXPECT_NEAR(f.corner.y + f.side / 2, (low.y + high.y) / 2, 1e-9) << c;
+        if (c.size() > 1) {
+            const double extent = std::max(high.x - low.x, high.y - low.y);
+            EXPECT_NEAR(f.side, std::max(60.0, extent / 0.8), 1e-9) << c;
+            EXPECT_NEAR(glyph.stroke / f.side, 3.0 / 200, 1e-12) << c;
+        }
+    }
+}
+
+TEST(Svg, TheViewIsTheFrameAndTheMarksAreScaled) {
+    const auto svg = [](std::string_view letters) {
+        return svg_of(glyph_of(letters), {letters, std::nullopt, std::nullopt});
+    };
+    const struct {
+        std::string_view letters;
+        std::vector<std::string_view> parts;
+    } cases[] = {
+        {"", {"viewBox=\"0.0 0.0 200.0 200.0\""}},
+        {"A",
+         {"viewBox=\"80.0 50.0 40.0 40.0\"", "stroke-width=\"0.6\"", "r=\"5.0\"",
+          "<path d=\"M108.0 70.0 L92.0 70.0\"/>"}},
+        {"AO",
+         {"viewBox=\"62.5 62.5 75.0 75.0\"", "stroke-width=\"1.1\"", "r=\"1.9\"",
+          "<path d=\"M100.0 71.9 L100.0 130.0\"/>", "<path d=\"M97.0 130.0 L103.0 130.0\"/>"}},
+    };
+    for (const auto& c : cases) {
+        const std::string text = svg(c.letters);
+        for (const std::string_view part : c.parts) {
+            EXPECT_NE(text.find(part), std::string::npos) << c.letters << ": " << part << "\n"
+                                                          << text;
+        }
+    }
+}
+
+TEST(Glyph, GoldenFiles) {
+    for (const auto& file : testing::golden_files()) {
+        std::ifstream in(std::string(SIGILLO_GOLDEN) + "/" + file.name, std::ios::binary);
+        ASSERT_TRUE(in) << file.name;
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(file.bytes, text.str())
+            << file.name << " differs: remake the golden files with the target golden, and look";
+    }
+}
+
+// Each line of a picture: how many cells it takes.
+std::vector<std::ptrdiff_t> cells_by_row(const std::string& picture, int cell_bytes) {
+    std::vector<std::ptrdiff_t> rows;
+    std::istringstream lines(picture);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_FALSE(line.ends_with(' '));
+        const auto blanks = std::count(line.begin(), line.end(), ' ');
+        rows.push_back(blanks + (std::ssize(line) - blanks) / cell_bytes);
+    }
+    return rows;
+}
+
+TEST(Picture, TakesItsRowsAndTwiceAsManyColumnsAtEverySize) {
+    for (const std::string_view letters : std::array{std::string_view("A"), std::string_view("AO"),
+                                                     std::string_view("AIDOMNC"), all_36}) {
+        const Glyph glyph = glyph_of(letters);
+        for (int rows = 1; rows <= picture_rows; ++rows) {
+            for (const auto& [picture, cell_bytes] : {std::pair{braille_of(glyph, rows), 3},
+                                                      std::pair{half_blocks_of(glyph, rows), 1}}) {
+                const std::vector<std::ptrdiff_t> cells = cells_by_row(picture, cell_bytes);
+                EXPECT_EQ(cells.size(), static_cast<std::size_t>(rows)) << letters << rows;
+                for (const std::ptrdiff_t n : cells) EXPECT_LE(n, 2 * rows) << letters << rows;
+                EXPECT_GT(*std::max_element(cells.begin(), cells.end()), 0) << letters << rows;
+            }
+        }
+    }
+}
+
+// The braille dots of a picture, as rows of 0 and 1.
+std::vector<std::string> dots_of(const std::string& picture, int rows) {
+    std::vector<std::string> dots(static_cast<std::size_t>(4 * rows),
+                                  std::string(static_cast<std::size_t>(4 * rows), '0'));
+    std::istringstream lines(picture);
+    int row = 0;
+    for (std::string line; std::getline(lines, line); ++row) {
+        int column = 0;
+        for (std::size_t i = 0; i < line.size(); ++column) {
+            if (line[i] == ' ') {
+                ++i;
+                continue;
+            }
+            const unsigned cell = (static_cast<unsigned char>(line[i + 1]) & 0x03u) << 6 |
+                                  (static_cast<unsigned char>(line[i + 2]) & 0x3Fu);
+            const unsigned bits[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
+            for (int dx = 0; dx < 2; ++dx) {
+                for (int dy = 0; dy < 4; ++dy) {
+                    if (cell & bits[dx][dy]) {
+                        dots[static_cast<std::size_t>(4 * row + dy)]
+                            [static_cast<std::size_t>(2 * column + dx)] = '1';
+                    }
+                }
+            }
+            i += 3;
+        }
+    }
+    return dots;
+}
+
+// The picture shows the frame: the glyph is centred in it and fills it to its margin, whatever
+// part of the wheel its letters take, and nothing reaches the picture's edge.
+TEST(Picture, TheGlyphFillsItsFrame) {
+    const struct {
+        std::string_view letters;
+        double fill;  // how much of the side the larger extent of the ink takes
+    } cases[] = {
+        {"AIDOMNC", 0.8}, {"AO", 0.8}, {"DF", 0.45}, {"A", 0.4}, {all_36, 0.8},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> dots =
+            dots_of(braille_of(glyph_of(c.letters), picture_rows), picture_rows);
+        int low_x = 80, high_x = -1, low_y = 80, high_y = -1;
+        for (int y = 0; y < 80; ++y) {
+            for (int x = 0; x < 80; ++x) {
+                if (dots[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '0') continue;
+                low_x = std::min(low_x, x), high_x = std::max(high_x, x);
+                low_y = std::min(low_y, y), high_y = std::max(high_y, y);
+            }
+        }
+        EXPECT_GT(low_x, 0) << c.letters;
+        EXPECT_GT(low_y, 0) << c.letters;
+        EXPECT_LT(high_x, 79) << c.letters;
+        EXPECT_LT(high_y, 79) << c.letters;
+        EXPECT_NEAR(low_x + high_x, 79, 3) << c.letters;
+        EXPECT_NEAR(low_y + high_y, 79, 3) << c.letters;
+        const int extent = std::max(high_x - low_x, high_y - low_y) + 1;
+        EXPECT_NEAR(extent, c.fill * 80, 5) << c.letters;
     }
 }
 
@@ -140,8 +293,8 @@ TEST(Glyph, EachOrderOfSixLettersIsItsOwnGlyph) {
     do {
         const Glyph glyph = glyph_of(letters);
         svgs.insert(svg_of(glyph, {"", std::nullopt, std::nullopt}));
-        pictures.insert(braille_of(glyph));
-        half_blocks.insert(half_blocks_of(glyph));
+        pictures.insert(braille_of(glyph, picture_rows));
+        half_blocks.insert(half_blocks_of(glyph, picture_rows));
     } while (std::next_permutation(letters.begin(), letters.end()));
     EXPECT_EQ(svgs.size(), 720u);
     EXPECT_EQ(pictures.size(), 720u);

@@ -9,6 +9,7 @@ Serves SITE_DIR on 127.0.0.1, and runs SIGILLO, the console program, for the exp
 """
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -86,9 +87,11 @@ class WebPage(unittest.TestCase):
         for figure, name in zip(figures, anagrams):
             link = figure.find_element(By.CSS_SELECTOR, "a[download]")
             self.assertEqual(link.get_attribute("download"), name)
+            # Shown in its own frame, as the file has it.
             svg = figure.find_element(By.CSS_SELECTOR, "svg")
             self.assertEqual(self.driver.execute_script(
-                "return arguments[0].getAttribute('viewBox')", svg), "0 0 200 200")
+                "return arguments[0].getAttribute('viewBox')", svg),
+                re.search(r'viewBox="([^"]+)"', files[name]).group(1))
             fetched = self.driver.execute_async_script(
                 "fetch(arguments[0]).then(r => r.text()).then(arguments[1])",
                 link.get_attribute("href"))

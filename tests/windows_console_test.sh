@@ -16,10 +16,12 @@
 #
 # Usage: windows_console_test.sh SIGILLO_EXE [WINE [TMUX]]
 #
-# Each case runs in a pane of its own, on a tmux server of the test's own whose socket is in a
-# directory of its own; the server is killed and the directory removed on every way out, so a
-# user's tmux is never touched. The test waits for texts to appear on the screen, with a
-# generous deadline for wine's start.
+#  - --draw draws in the console's output code page: braille at 65001 (UTF-8), half blocks at
+#    437 and 850, and otherwise one line that the picture cannot be shown; and fits the picture
+#    to the console's window.
+#
+# Each case runs in a pane of its own, on a tmux server of the test's own (tests/tmux.sh). The
+# test waits for texts to appear on the screen, with a generous deadline for wine's start.
 set -euo pipefail
 
 program=${1:?usage: windows_console_test.sh SIGILLO_EXE [WINE [TMUX]]}
@@ -27,49 +29,8 @@ wine=${2:-wine}
 tmux_program=${3:-tmux}
 deadline=60  # seconds for each wait
 
-socket_dir=$(mktemp -d)
-tm() { "$tmux_program" -S "$socket_dir/tmux" -f /dev/null "$@"; }
-
-# Ends what runs in the panes, then the server. A wine that hangs outlives its terminal's hangup,
-# so the job in the foreground of each pane is killed first.
-cleanup() {
-    local pid stat tpgid
-    for pid in $(tm list-panes -a -F '#{pane_pid}' 2>/dev/null); do
-        stat=$(<"/proc/$pid/stat") || continue
-        read -r _ _ _ _ _ tpgid _ <<<"${stat##*) }"  # the terminal's foreground process group
-        if ((tpgid > 0 && tpgid != pid)); then kill -KILL -- "-$tpgid" 2>/dev/null || true; fi
-    done
-    tm kill-server 2>/dev/null || true
-    rm -rf "$socket_dir"
-}
-trap cleanup EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-# The session's first window only holds it open; each case has a window of the same size.
-tm new-session -d -s test -x 100 -y 40 cat
-
-screen() { tm capture-pane -p -t "$1"; }
-
-# What the pane's shell writes after the program, where the program left the cursor.
-ended='\[exit [0-9]+\]$'
-
-# await PANE GREP-OPTIONS TEXT: waits until a line of the pane's screen matches, as grep sees it;
-# fails if the program ends first.
-await() {
-    local pane=$1 end=$((SECONDS + deadline)) shown
-    shift
-    until shown=$(screen "$pane") && grep -q "$@" <<<"$shown"; do
-        if grep -qE -- "$ended" <<<"$shown"; then return 1; fi
-        if ((SECONDS >= end)); then
-            echo "timed out waiting for a line to match grep $*; the screen:" >&2
-            printf '%s\n' "$shown" >&2
-            exit 1
-        fi
-        sleep 0.1
-    done
-}
+# shellcheck source=tests/tmux.sh
+source "$(dirname "$0")/tmux.sh"
 
 # The questions as whole lines of the screen, which capture-pane shows without their final space.
 phrase='Frase del sigillo ? :'
@@ -85,19 +46,15 @@ failures=0
 
 # run_case NAME STATUS [QUESTION KEYS]..., with the expected screen on standard input
 # Starts the program, and at each question, once it is a whole line of the screen, types its keys
-# (tmux key names, separated by spaces). The program runs as a foreground job of a shell with job
-# control, as from an interactive shell, so that the terminal's SIGINT reaches only wine's
-# processes; the shell then writes "[exit N]" where the program left the cursor and stays, keeping
-# the pane to be read. The screen, with that "[exit]" and with each anagram's letters as
-# "<anagram>", must be the expected one, and N must be STATUS (any: not checked, only shown).
+# (tmux key names, separated by spaces). The screen, with the shell's "[exit]" and with each
+# anagram's letters as "<anagram>", must be the expected one, and the program's status must be
+# STATUS (any: not checked, only shown).
 run_case() {
     local name=$1 status=$2 expected pane shown keys
     shift 2
     expected=$(cat)
     # shellcheck disable=SC2016 # the pane's shell expands them
-    pane=$(tm new-window -d -P -F '#{pane_id}' "$BASH" --norc --noprofile -c \
-        'set -m; WINEDEBUG=-all "$0" "$1"; printf "[exit %d]" "$?"; exec sleep infinity' \
-        "$wine" "$program")
+    pane=$(start_pane 100 40 env WINEDEBUG=-all "$wine" "$program")
     while (($#)) && await "$pane" -xF -- "$1"; do
         read -ra keys <<<"$2"
         tm send-keys -t "$pane" "${keys[@]}"
@@ -157,5 +114,46 @@ $(opening luna ANUL) n
 [exit]
 END
 done
+
+# draw_case CODE_PAGE COLUMNS ROWS WHAT PICTURE_ROWS: the first anagram of ciao mondo drawn at a
+# console of that code page and window, where the screen shows WHAT (a grep pattern, read as
+# bytes) in PICTURE_ROWS rows under the letters.
+draw_case() {
+    local code_page=$1 columns=$2 rows=$3 what=$4 expected=$5 pane
+    local name="--draw at code page $code_page in $columns x $rows"
+    pane=$(start_pane "$columns" "$rows" env WINEDEBUG=-all "$wine" cmd /c \
+        "chcp $code_page >nul & $windows_program --draw --seed 1 ciao mondo")
+    await "$pane" -F -- "$anagrams"
+    tm send-keys -t "$pane" s
+    await "$pane" -F -- "$more"
+    local -a lines
+    mapfile -t lines < <(screen "$pane")
+    local i letters=-1 question=-1
+    for i in "${!lines[@]}"; do
+        [[ ${lines[i]} == "        "[A-Z]* && ${lines[i - 2]} == "Possibilita' 1" ]] && letters=$i
+        [[ ${lines[i]} == "$more"* ]] && ((letters >= 0)) && question=$i
+    done
+    local picture=$((question - letters - 3))
+    if ((letters >= 0 && question >= 0 && picture == expected)) &&
+        printf '%s\n' "${lines[@]:letters + 1:picture}" | LC_ALL=C grep -q -- "$what"; then
+        echo "ok: $name"
+    else
+        echo "FAIL: $name: not $expected rows of $what under the letters; the screen:"
+        screen "$pane"
+        failures=$((failures + 1))
+    fi
+    tm kill-pane -t "$pane"
+}
+
+# The program as cmd names it, on the drive that wine maps to the root.
+windows_program=$(realpath "$program")
+windows_program="Z:${windows_program//\//\\}"
+braille=$'\xe2[\xa0-\xa3]'
+half_blocks=$'\xe2\x96[\x80\x84\x88]'
+draw_case 65001 100 40 "$braille" 20
+draw_case 65001 80 24 "$braille" 17
+draw_case 437 80 24 "$half_blocks" 17
+draw_case 850 40 30 "$half_blocks" 15
+draw_case 1252 80 24 "La console non puo' mostrare il disegno" 1
 
 ((failures == 0))

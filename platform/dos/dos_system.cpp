@@ -51,8 +51,9 @@ public:
     void complain(std::string_view message) override { write_text(dos::standard_error, message); }
     // The build writes no files.
     OpenedFolder open_folder(std::string_view) override { return Fault::folder_unwritable; }
-    // The console gives bytes the glyphs of its code page.
-    bool shows_unicode() const override { return false; }
+    // The console gives bytes the glyphs of its code page. The build draws no pictures, so the
+    // screen's size is not asked for.
+    PictureRoom picture_room() const override { return {Script::half_blocks, std::nullopt}; }
     LineInput line_input() const override { return LineInput::dos_console; }
     // A DOS without code pages shows the hardware's, which is 437 but in a few countries.
     Charset charset() const override {

@@ -41,8 +41,7 @@ public:
     std::int64_t now() override { return static_cast<std::int64_t>(std::time(nullptr)); }
     void complain(std::string_view message) override;
     OpenedFolder open_folder(std::string_view path) override { return open_system_folder(path); }
-    // Terminals today show UTF-8.
-    bool shows_unicode() const override { return true; }
+    PictureRoom picture_room() const override;
     LineInput line_input() const override { return LineInput::editor; }
     Charset charset() const override { return Charset::utf8; }
 
@@ -163,6 +162,18 @@ std::optional<unsigned char> LinuxConsole::ask_terminal_key(std::string_view que
     if (len == 0) return std::nullopt;
     write(key_echo({key.data(), len}));
     return key[0];
+}
+
+PictureRoom LinuxConsole::picture_room() const {
+    // Terminals today show UTF-8. The size is standard output's, where the picture goes, and
+    // only when that is a terminal which tells it.
+    PictureRoom room{Script::braille, std::nullopt};
+    winsize size = {};
+    if (isatty(STDOUT_FILENO) == 1 && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+        size.ws_col > 0 && size.ws_row > 0) {
+        room.screen = Cells{size.ws_col, size.ws_row};
+    }
+    return room;
 }
 
 void LinuxConsole::complain(std::string_view message) {

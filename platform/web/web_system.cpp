@@ -98,7 +98,8 @@ public:
     }
     // Every folder is the page, which offers each file for download.
     OpenedFolder open_folder(std::string_view) override { return std::make_unique<PageFolder>(); }
-    bool shows_unicode() const override { return true; }
+    // The page shows UTF-8 text at no fixed size, as a file does.
+    PictureRoom picture_room() const override { return {Script::braille, std::nullopt}; }
     // The page's own input edits the phrase; --help is never asked for there.
     LineInput line_input() const override { return LineInput::editor; }
     Charset charset() const override { return Charset::utf8; }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -60,13 +61,13 @@ public:
         std::fwrite(message.data(), 1, message.size(), stderr);
     }
     OpenedFolder open_folder(std::string_view path) override { return open_system_folder(path); }
-    // The console gives bytes the glyphs of its code page.
-    bool shows_unicode() const override { return false; }
+    PictureRoom picture_room() const override;
     LineInput line_input() const override { return LineInput::windows_console; }
-    // The console's input code page; without a console, the system's own for its programs.
+    // The console's input code page; without a console, the one consoles begin with, as for
+    // the picture.
     Charset charset() const override {
         const UINT console = GetConsoleCP();
-        return charset_of_code_page(console != 0 ? console : GetACP());
+        return charset_of_code_page(console != 0 ? console : GetOEMCP());
     }
 
 protected:
@@ -78,7 +79,16 @@ protected:
     void drain(std::string_view bytes) override;
 
 private:
+    // The console's screen takes the bytes written to it straight, in its output code page; the
+    // C library's text mode, which would translate them, is for a pipe or a file.
+    void drain_to_screen(std::string_view bytes);
+
     HANDLE in_ = GetStdHandle(STD_INPUT_HANDLE);
+    HANDLE out_ = GetStdHandle(STD_OUTPUT_HANDLE);
+    const bool screen_ = [this] {
+        DWORD mode;
+        return GetConsoleMode(out_, &mode) != 0;
+    }();
     // A real console, not a redirection; GetConsoleMode fails on a pipe or a file.
     const bool console_ = [this] {
         DWORD mode;
@@ -87,6 +97,7 @@ private:
 };
 
 void WindowsConsole::drain(std::string_view bytes) {
+    if (screen_) return drain_to_screen(bytes);
     while (!bytes.empty()) {
         const int n = _write(1, bytes.data(),
                              static_cast<unsigned>(std::min<std::size_t>(bytes.size(), INT_MAX)));
@@ -99,6 +110,56 @@ void WindowsConsole::drain(std::string_view bytes) {
             throw OutputError{n < 0 && gone};
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+PictureRoom WindowsConsole::picture_room() const {
+    // The console gives bytes the glyphs of its output code page: braille in UTF-8, or the
+    // half blocks of the two code pages of Western Europe that have them. A process without a
+    // console, its output in a pipe or a file, writes for a console as it would start, at the
+    // system's OEM code page.
+    PictureRoom room;
+    const UINT code_page = GetConsoleOutputCP();
+    switch (code_page != 0 ? code_page : GetOEMCP()) {
+        case CP_UTF8:
+            room.script = Script::braille;
+            break;
+        case 437:
+        case 850:
+            room.script = Script::half_blocks;
+            break;
+        default:
+            room.script = Script::none;
+    }
+    // The size of the console's window, where the picture is seen; the call fails when standard
+    // output is not the console.
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (GetConsoleScreenBufferInfo(out_, &info)) {
+        room.screen = Cells{info.srWindow.Right - info.srWindow.Left + 1,
+                            info.srWindow.Bottom - info.srWindow.Top + 1};
+    }
+    return room;
+}
+
+void WindowsConsole::drain_to_screen(std::string_view bytes) {
+    // Each "\n" goes out as CR LF, as the C library's text mode would write it, in pieces of a
+    // few lines each.
+    std::array<char, 4096> piece;
+    while (!bytes.empty()) {
+        std::size_t len = 0;
+        for (; !bytes.empty() && len + 2 <= piece.size(); bytes.remove_prefix(1)) {
+            if (bytes.front() == '\n') piece[len++] = '\r';
+            piece[len++] = bytes.front();
+        }
+        for (std::size_t done = 0; done < len;) {
+            DWORD n = 0;
+            if (!WriteFile(out_, piece.data() + done, static_cast<DWORD>(len - done), &n,
+                           nullptr) ||
+                n == 0) {
+                throw OutputError{false};
+            }
+            done += n;
+        }
     }
 }
 
