@@ -1,7 +1,8 @@
 #pragma once
-// The golden files of the drawing, in tests/golden/: what each holds is made here by the sigil
-// core, so that the test that compares them and the tool that makes them again
-// (sigillo_make_golden, run by the target `golden`) read the same table.
+// The golden files, in tests/golden/: the drawing's, made here by the sigil core, and the DOS
+// build's help, which its transcripts under DOSBox are compared with. The tests that compare
+// them and the tool that makes them again (sigillo_make_golden, run by the target `golden`)
+// read the same table.
 
 #include <cstdint>
 #include <optional>
@@ -9,9 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "dialogue/options.h"
 #include "sigil/glyph.h"
 #include "sigil/picture.h"
 #include "sigil/svg.h"
+#include "tests/scripted_console.h"
 
 namespace sigillo::testing {
 
@@ -47,6 +50,9 @@ inline std::vector<GoldenFile> golden_files() {
     const Glyph ciao = glyph_of("AIDOMNC");
     files.push_back({"ciao-mondo-1-4-rows.braille", braille_of(ciao, 4)});
     files.push_back({"ciao-mondo-1-4-rows.halfblocks", half_blocks_of(ciao, 4)});
+    ScriptedConsole dos("");
+    write_help(dos, false, LineInput::dos_console);
+    files.push_back({"help-dos.txt", dos.output()});
     return files;
 }
 

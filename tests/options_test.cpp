@@ -201,12 +201,6 @@ TEST(Help, FitsAndListsTheOptionsItKnows) {
     EXPECT_NE(help_text(false, LineInput::dos_console).find("F3"), std::string::npos);
 }
 
-// The DOS build's help, which its transcripts under DOSBox are compared with too.
-TEST(Help, OfDos) {
-    EXPECT_EQ(help_text(false, LineInput::dos_console),
-              testing::source_file("tests/golden/help-dos.txt"));
-}
-
 // Both manual pages tell of every option, by every name it has.
 TEST(Help, EveryOptionIsInBothManualPages) {
     for (const char* page : {"man/sigillo.1", "man/it/sigillo.1"}) {

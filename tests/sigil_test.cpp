@@ -187,7 +187,7 @@ TEST(Svg, TheViewIsTheFrameAndTheMarksAreScaled) {
     }
 }
 
-TEST(Glyph, GoldenFiles) {
+TEST(GoldenFiles, AreAsTheProgramMakesThem) {
     for (const auto& file : testing::golden_files()) {
         std::ifstream in(std::string(SIGILLO_GOLDEN) + "/" + file.name, std::ios::binary);
         ASSERT_TRUE(in) << file.name;
