@@ -18,14 +18,14 @@ Folder::Saved Folder::save(std::string_view stem, std::string_view extension,
         Fault fault = Fault::write_failed;
         switch (create(name, bytes, fault)) {
             case Created::written:
-                return {name};
+                return {name, std::nullopt};
             case Created::failed:
-                return {{}, fault};
+                return {name, fault};
             case Created::name_taken:
                 break;
         }
     }
-    return {{}, Fault::too_many_copies};
+    return {std::string(stem).append(extension), Fault::too_many_copies};
 }
 
 }  // namespace sigillo

@@ -58,10 +58,12 @@ public:
         return std::make_unique<MemoryFolder>(at->second);
     }
     bool shows_unicode() const override { return unicode; }
+    bool errors_at_terminal() const override { return errors_tty; }
 
     // Folders by path, which open_folder gives; a path not among them does not exist.
     std::map<std::string, std::shared_ptr<MemoryFiles>, std::less<>> folders;
     bool unicode = true;
+    bool errors_tty = false;
 
     const std::string& output() {
         flush();

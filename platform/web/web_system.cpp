@@ -99,12 +99,15 @@ public:
     // Every folder is the page, which offers each file for download.
     OpenedFolder open_folder(std::string_view) override { return std::make_unique<PageFolder>(); }
     bool shows_unicode() const override { return true; }
+    // What the page tells of its run is shown in the page, which lists the files itself.
+    bool errors_at_terminal() const override { return false; }
 };
 
 }  // namespace
 
-// The page's output cannot fail, so it has nothing to tell of it.
-int run_on_system_console(const std::function<int(Console&)>& program, std::string_view) {
+// The page's output and input cannot fail, so it has nothing to tell of them.
+int run_on_system_console(const std::function<int(Console&)>& program, std::string_view,
+                          std::string_view) {
     PageConsole con;
     const int status = program(con);
     page_ended(status);
