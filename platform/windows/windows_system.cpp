@@ -80,8 +80,9 @@ protected:
     std::size_t fill(std::span<char> buf) override {
         const int n =
             _read(0, buf.data(), static_cast<unsigned>(std::min<std::size_t>(buf.size(), INT_MAX)));
-        // A closed standard input reads as an empty one.
-        if (n < 0 && errno != EBADF) throw InputError{};
+        // A closed standard input reads as an empty one: it fails with EBADF, or with EINVAL
+        // where the handle is there but takes no reads, as wine gives for a closed descriptor.
+        if (n < 0 && errno != EBADF && errno != EINVAL) throw InputError{};
         return n > 0 ? static_cast<std::size_t>(n) : 0;
     }
     void drain(std::string_view bytes) override;
