@@ -143,6 +143,16 @@ TEST(Hostile, StandardInputThatCannotBeReadIsToldWithStatusOne) {
         EXPECT_EQ(r.err, "sigillo: impossibile leggere lo standard input\n") << c.name;
         EXPECT_EQ(r.status, 1) << c.name;
     }
+    // A closed one reads as an empty one, even where the descriptor of the folder for --svg
+    // would take its place.
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("sigillo-closed-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const Outcome r = launch(program, {.input = std::nullopt, .args = {"--svg", dir.string()}});
+    fs::remove_all(dir);
+    EXPECT_EQ(r.out, opening("") + "\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
 }
 
 // Where /proc is missing, a file is written under a hidden name and then named. Here /proc is

@@ -235,16 +235,10 @@ Folder::Created LinuxFolder::create(const std::string& name, std::string_view by
 
 OpenedFolder open_system_folder(std::string_view path) {
     const std::string p(path);
-    int dir = ::open(p.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    // Were a standard stream closed, the descriptor may take its number: one that is only a
+    // place fails every read and write there with EBADF, as the closed stream would.
+    const int dir = ::open(p.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return folder_fault_of(errno);
-    // Kept clear of the standard streams: were one of them closed, its reads or writes would
-    // reach the folder instead.
-    if (dir <= STDERR_FILENO) {
-        const int above = fcntl(dir, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-        ::close(dir);
-        if (above < 0) return Fault::folder_unusable;
-        dir = above;
-    }
     auto folder = std::make_unique<LinuxFolder>(dir);
     if (!folder->writable()) return Fault::folder_unwritable;
     return folder;
