@@ -156,13 +156,48 @@ TEST(Hostile, StandardInputThatCannotBeReadIsToldWithStatusOne) {
 }
 
 // Where /proc is missing, a file is written under a hidden name and then named. Here /proc is
-// hidden in a mount namespace of the program's own, and the first file's fdatasync is held up
-// long enough for a signal to come while the hidden file is there. The hidden name carries the
-// program's process id, to send it the signal.
-TEST(Hostile, ASignalWhileAFileIsWrittenWithoutProcLeavesNothingBehind) {
-    if (std::system("unshare -m true 2>/dev/null") != 0) {
-        GTEST_SKIP() << "no mount namespace can be made here: it takes root";
+// hidden in a mount namespace of the program's own, which takes root.
+bool can_hide_proc() {
+    return std::system("unshare -m true 2>/dev/null") == 0;
+}
+
+// The command that runs the program with `args` where /proc is hidden.
+std::vector<std::string> without_proc(const std::vector<std::string>& args) {
+    std::vector<std::string> command = {"/usr/bin/unshare",
+                                        "-m",
+                                        "/bin/sh",
+                                        "-c",
+                                        "mount -t tmpfs none /proc && exec \"$0\" \"$@\"",
+                                        program};
+    command.insert(command.end(), args.begin(), args.end());
+    return command;
+}
+
+TEST(Hostile, WithoutProcTheFilesAreWrittenWholeAndNothingElseIsLeft) {
+    if (!can_hide_proc()) GTEST_SKIP() << "no mount namespace can be made here: it takes root";
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("sigillo-noproc-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::vector<std::string> command = without_proc({"--svg", dir.string(), "-s", "1", "ciao"});
+    const std::string runner = command.front();
+    command.erase(command.begin());
+    const Outcome r = launch(runner, {.input = "ssn", .args = command});
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
     }
+    std::sort(names.begin(), names.end());
+    fs::remove_all(dir);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(names, (std::vector<std::string>{"sigillo-1-ICOA.svg", "sigillo-2-IOCA.svg",
+                                               "sigillo-forma-OAIC.svg"}));
+}
+
+// The first file's fdatasync is held up long enough for a signal to come while the hidden file
+// is there. The hidden name carries the program's process id, to send it the signal.
+TEST(Hostile, ASignalWhileAFileIsWrittenWithoutProcLeavesNothingBehind) {
+    if (!can_hide_proc()) GTEST_SKIP() << "no mount namespace can be made here: it takes root";
     namespace fs = std::filesystem;
     struct Run {
         int sig = 0;
@@ -179,27 +214,11 @@ TEST(Hostile, ASignalWhileAFileIsWrittenWithoutProcLeavesNothingBehind) {
                   ("sigillo-hidden-" + std::to_string(getpid()) + "-" + std::to_string(sig));
         fs::remove_all(run.dir);
         fs::create_directories(run.dir);
-        run.pty = std::make_unique<testing::Pty>(
-            std::vector<std::string>{"/usr/bin/strace",
-                                     "-f",
-                                     "-qq",
-                                     "-o",
-                                     "/dev/null",
-                                     "-e",
-                                     "trace=fdatasync",
-                                     "-e",
-                                     "inject=fdatasync:delay_enter=2000000",
-                                     "/usr/bin/unshare",
-                                     "-m",
-                                     "/bin/sh",
-                                     "-c",
-                                     "mount -t tmpfs none /proc && exec \"$0\" \"$@\"",
-                                     program,
-                                     "--svg",
-                                     run.dir.string(),
-                                     "-s",
-                                     "1",
-                                     "ciao"});
+        std::vector<std::string> command = without_proc({"--svg", run.dir.string(), "-s1", "ciao"});
+        command.insert(command.begin(),
+                       {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fdatasync",
+                        "-e", "inject=fdatasync:delay_enter=2000000"});
+        run.pty = std::make_unique<testing::Pty>(command);
     }
     for (Run& run : runs) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -158,10 +158,7 @@ public:
             renameat2(dir_, name_.data(), dir_, name, RENAME_NOREPLACE) == 0 ? 0 : errno;
         // Where the file system cannot rename without replacing, a link never replaces; the
         // hidden name then goes with the object.
-        if (error == EINVAL) {
-            if (linkat(dir_, name_.data(), dir_, name, 0) != 0) return errno;
-            return 0;
-        }
+        if (error == EINVAL) return linkat(dir_, name_.data(), dir_, name, 0) == 0 ? 0 : errno;
         if (error == 0) hidden.dir = -1;
         return error;
     }
@@ -186,16 +183,12 @@ protected:
     Created create(const std::string& name, std::string_view bytes, Fault& fault) override;
 
 private:
-    // Writes `bytes` into `fd` and names it `name`, by `name_as`, which gives 0 or the error.
+    // Writes `bytes` into `fd` and names it by `name_as`, which gives 0 or the error.
     template <class NameAs>
-    Created write_and_name(int fd, std::string_view bytes, Fault& fault, NameAs name_as) {
-        int error = 0;
-        if (!write_all(fd, bytes) || fdatasync(fd) != 0) {
-            error = errno;
-        } else if ((error = name_as()) == EEXIST) {
-            return Created::name_taken;
-        }
+    static Created write_and_name(int fd, std::string_view bytes, Fault& fault, NameAs name_as) {
+        const int error = !write_all(fd, bytes) || fdatasync(fd) != 0 ? errno : name_as();
         if (error == 0) return Created::written;
+        if (error == EEXIST) return Created::name_taken;
         fault = fault_of(error);
         return Created::failed;
     }
