@@ -15,6 +15,7 @@ Folder::Saved Folder::save(std::string_view stem, std::string_view extension,
             name.append("_").append(digits, std::to_chars(digits, digits + 8, copy).ptr);
         }
         name.append(extension);
+        if (taken(name)) continue;
         Fault fault = Fault::write_failed;
         switch (create(name, bytes, fault)) {
             case Created::written:

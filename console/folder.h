@@ -41,9 +41,14 @@ public:
     Saved save(std::string_view stem, std::string_view extension, std::string_view bytes);
 
 protected:
+    // Whether something is already there under `name`. A file is written only under a free
+    // name, so that a write that fails names the file it was to be.
+    virtual bool taken(const std::string& name) = 0;
+
     enum class Created { written, name_taken, failed };
     // Writes a new file `name` whole, out of sight and then under its name in one step that
-    // fails when the name is taken; on failure, `fault` says why.
+    // fails when the name is taken, as it may be since taken() said it was free; on failure,
+    // `fault` says why.
     virtual Created create(const std::string& name, std::string_view bytes, Fault& fault) = 0;
 };
 

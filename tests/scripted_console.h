@@ -27,12 +27,14 @@ public:
     explicit MemoryFolder(std::shared_ptr<MemoryFiles> files) : files_(std::move(files)) {}
 
 protected:
+    bool taken(const std::string& name) override { return files_->files.contains(name); }
+    // As on a disk, the bytes are written before the name is tried.
     Created create(const std::string& name, std::string_view bytes, Fault& fault) override {
-        if (files_->files.contains(name)) return Created::name_taken;
         if (files_->room == 0) {
             fault = Fault::disk_full;
             return Created::failed;
         }
+        if (files_->files.contains(name)) return Created::name_taken;
         --files_->room;
         files_->files.emplace(name, bytes);
         return Created::written;

@@ -180,6 +180,10 @@ public:
     bool writable() { return HiddenFile(dir_, count_).fd() >= 0; }
 
 protected:
+    bool taken(const std::string& name) override {
+        struct stat st;
+        return fstatat(dir_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    }
     Created create(const std::string& name, std::string_view bytes, Fault& fault) override;
 
 private:

@@ -57,6 +57,7 @@ EM_JS(void, page_file, (const char* name, const char* bytes, std::size_t size),
 // The page keeps each file it is given, and offers it for download.
 class PageFolder final : public Folder {
 protected:
+    bool taken(const std::string&) override { return false; }
     Created create(const std::string& name, std::string_view bytes, Fault&) override {
         page_file(name.c_str(), bytes.data(), bytes.size());
         return Created::written;

@@ -58,6 +58,9 @@ public:
     }
 
 protected:
+    bool taken(const std::string& name) override {
+        return GetFileAttributesA((path_ + name).c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
     Created create(const std::string& name, std::string_view bytes, Fault& fault) override {
         DWORD error = 0;
         const HANDLE file = open_temporary(0, error);
