@@ -194,6 +194,25 @@ TEST(Hostile, WithoutProcTheFilesAreWrittenWholeAndNothingElseIsLeft) {
                                                "sigillo-forma-OAIC.svg"}));
 }
 
+TEST(Hostile, AFullDiskNamesTheFileThatWasNotWritten) {
+    if (!can_hide_proc()) GTEST_SKIP() << "no mount namespace can be made here: it takes root";
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("sigillo-full-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    // A small disk of the namespace's own, filled up after a first run: the second run's form
+    // was to be the _2 file.
+    const std::string script =
+        "mount -t tmpfs -o size=16k none \"$1\" && \"$0\" --svg \"$1\" -s1 ciao >/dev/null && "
+        "{ head -c 65536 /dev/zero >\"$1/pad\" 2>/dev/null; exec \"$0\" --svg \"$1\" -s1 ciao; }";
+    const Outcome r = launch("/usr/bin/unshare",
+                             {.input = "", .args = {"-m", "/bin/sh", "-c", script, program, dir}});
+    fs::remove_all(dir);
+    EXPECT_EQ(r.out, form_and_question("OAIC") + "\n");
+    EXPECT_EQ(r.err, "sigillo: spazio esaurito sul disco, file non scritto: '" + dir.string() +
+                         "/sigillo-forma-OAIC_2.svg'\n");
+    EXPECT_EQ(r.status, 1);
+}
+
 // The first file's fdatasync is held up long enough for a signal to come while the hidden file
 // is there. The hidden name carries the program's process id, to send it the signal.
 TEST(Hostile, ASignalWhileAFileIsWrittenWithoutProcLeavesNothingBehind) {
