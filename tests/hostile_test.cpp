@@ -1,6 +1,6 @@
 // The real program against input and surroundings meant to break it: a huge line, NUL bytes,
 // random answers, a reader that quits while SIGPIPE is ignored, standard input that cannot be
-// read, and signals while a file is being written.
+// read, and files written where /proc is missing: on a full disk, and while a signal comes.
 
 #include <gtest/gtest.h>
 #include <signal.h>
