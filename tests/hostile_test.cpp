@@ -217,7 +217,7 @@ TEST(Hostile, AFullDiskNamesTheFileThatWasNotWritten) {
 // is there. The hidden name carries the program's process id, to send it the signal.
 TEST(Hostile, ASignalWhileAFileIsWrittenWithoutProcLeavesNothingBehind) {
     if (!can_hide_proc()) GTEST_SKIP() << "no mount namespace can be made here: it takes root";
-    ASSERT_EQ(access("/usr/bin/strace", X_OK), 0) << "the test needs strace (Debian: strace)";
+    if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "it takes strace (Debian: strace)";
     namespace fs = std::filesystem;
     struct Run {
         int sig = 0;
