@@ -175,6 +175,10 @@ std::vector<std::string> without_proc(const std::vector<std::string>& args) {
 
 TEST(Hostile, WithoutProcTheFilesAreWrittenWholeAndNothingElseIsLeft) {
     if (!can_hide_proc()) GTEST_SKIP() << "no mount namespace can be made here: it takes root";
+#ifdef __SANITIZE_ADDRESS__
+    // Their leak check at the end of a run reads /proc, as they read their options there.
+    GTEST_SKIP() << "the sanitizers need /proc to end a run";
+#endif
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("sigillo-noproc-" + std::to_string(getpid()));
     fs::create_directories(dir);
