@@ -60,6 +60,9 @@ public:
     // Writes a message, whole lines, on standard error at once.
     virtual void complain(std::string_view message) = 0;
 
+    // Whether standard error is a terminal, where a person reads it beside the dialogue.
+    virtual bool errors_at_terminal() const = 0;
+
     // The folder at `path`, to write files into, or why it cannot be.
     virtual OpenedFolder open_folder(std::string_view path) = 0;
 

@@ -15,17 +15,18 @@ Folder::Saved Folder::save(std::string_view stem, std::string_view extension,
             name.append("_").append(digits, std::to_chars(digits, digits + 8, copy).ptr);
         }
         name.append(extension);
+        if (taken(name)) continue;
         Fault fault = Fault::write_failed;
         switch (create(name, bytes, fault)) {
             case Created::written:
-                return {name};
+                return {name, std::nullopt};
             case Created::failed:
-                return {{}, fault};
+                return {name, fault};
             case Created::name_taken:
                 break;
         }
     }
-    return {{}, Fault::too_many_copies};
+    return {std::string(stem).append(extension), Fault::too_many_copies};
 }
 
 }  // namespace sigillo

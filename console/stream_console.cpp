@@ -29,11 +29,18 @@ void StreamConsole::flush() {
 }
 
 #if __cpp_exceptions
-int StreamConsole::run(const std::function<int(Console&)>& program,
-                       std::string_view output_failed) {
+int StreamConsole::run(const std::function<int(Console&)>& program, std::string_view output_failed,
+                       std::string_view input_failed) {
     try {
-        const int status = program(*this);
+        bool unread = false;
+        int status = 1;
+        try {
+            status = program(*this);
+        } catch (const InputError&) {
+            unread = true;
+        }
         flush();
+        if (unread) complain(input_failed);
         return status;
     } catch (const OutputError& error) {
         if (!error.quiet) complain(output_failed);

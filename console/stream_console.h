@@ -24,6 +24,9 @@ struct OutputError {
     bool quiet;
 };
 
+// Thrown when standard input cannot be read, for any reason but its end.
+struct InputError {};
+
 // Here a key is the next byte, echoed as it is; a terminal overrides ask_key, and may read the
 // line itself. Input is read in large blocks and output written in large blocks, except that
 // output is flushed before every read from the stream, because that read may wait for someone
@@ -39,13 +42,16 @@ public:
 
     // Runs `program` on this console and writes out what it left queued. Returns the exit
     // status: the program's own, or 1 when output failed, which `output_failed` tells on
-    // standard error unless the reader merely went away. Defined only in a build with
-    // exceptions: a platform built without them ends the program itself where output fails.
-    int run(const std::function<int(Console&)>& program, std::string_view output_failed);
+    // standard error unless the reader merely went away, or when input failed, which ends the
+    // program at once and `input_failed` tells. Defined only in a build with exceptions: a
+    // platform built without them ends the program itself where output or input fails.
+    int run(const std::function<int(Console&)>& program, std::string_view output_failed,
+            std::string_view input_failed);
 
 protected:
     // Reads at most buf.size() bytes from the stream, waiting if none are at hand; 0 means end
-    // of input, after which the stream is never read again.
+    // of input, after which the stream is never read again. A stream that cannot be read throws
+    // InputError.
     virtual std::size_t fill(std::span<char> buf) = 0;
     // Writes all of bytes to the stream, or throws OutputError.
     virtual void drain(std::string_view bytes) = 0;

@@ -165,7 +165,8 @@ int run_program(Console& con, Heap& heap, std::span<const char* const> args) {
         folder || options.draw ? glyph_output(con, options.draw, std::move(folder),
                                               options.svg_folder.value_or(""), options.seed)
                                : nullptr;
-    return run_dialogue(con, heap, options, glyphs.get());
+    const int status = run_dialogue(con, heap, options, glyphs.get());
+    return glyphs ? glyphs->dialogue_ended(status) : status;
 #else
     return run_dialogue(con, heap, options);
 #endif

@@ -14,7 +14,8 @@ namespace sigillo {
 // Reads the arguments after the program's name and runs what they ask for: the dialogue, or
 // the help or the version on standard output. Returns the exit status, which is 2 for a usage
 // error, and 1 for a folder for --svg that cannot be written into; either is told on standard
-// error, with nothing written on standard output and nothing asked.
+// error, with nothing written on standard output and nothing asked. It is 1 too when a file
+// could not be written during the dialogue, which goes on all the same.
 int run_program(Console& con, Heap& heap, std::span<const char* const> args);
 
 // Runs the dialogue once and returns the exit status: 0, or 1 when `heap` refused one of the

@@ -70,6 +70,12 @@ public:
         save("sigillo-" + std::to_string(number), letters, glyph, {letters, number, seed});
     }
 
+    int dialogue_ended(int status) override {
+        if (!folder_) return status;
+        if (con_.errors_at_terminal()) con_.complain(texts::files_written(written_, folder_path_));
+        return failed_ ? 1 : status;
+    }
+
 private:
     // The picture as the console can show it now, or the line that says why it cannot.
     std::string picture(const sigil::Glyph& glyph) const {
@@ -87,11 +93,14 @@ private:
         if (!folder_) return;
         if (!letters.empty()) stem.append("-").append(letters);
         const Folder::Saved saved = folder_->save(stem, ".svg", sigil::svg_of(glyph, caption));
-        if (saved.name.empty()) {
-            std::string path(folder_path_);
-            if (!path.ends_with('/')) path += '/';
-            con_.complain(texts::complaint(texts::fault(saved.fault), path + stem + ".svg"));
+        if (!saved.fault) {
+            ++written_;
+            return;
         }
+        failed_ = true;
+        std::string path(folder_path_);
+        if (!path.ends_with('/')) path += '/';
+        con_.complain(texts::complaint(texts::fault(*saved.fault), path + saved.name));
     }
 
     Console& con_;
@@ -99,6 +108,8 @@ private:
     std::unique_ptr<Folder> folder_;
     std::string_view folder_path_;
     std::optional<std::int16_t> seed_;
+    std::int64_t written_ = 0;
+    bool failed_ = false;
 };
 
 }  // namespace

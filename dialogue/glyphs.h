@@ -21,6 +21,9 @@ public:
     // Called right after an anagram's letters, before its question.
     virtual void anagram_shown(std::int64_t number, std::string_view letters,
                                std::int16_t seed) = 0;
+    // Called once the dialogue has ended with `status`. Returns the program's status: 1 when a
+    // file was not written, else `status`.
+    virtual int dialogue_ended(int status) = 0;
 };
 
 // Draws each glyph on `con` when `draw`, indented under its letters, in the script that the
@@ -28,7 +31,9 @@ public:
 // line why it cannot; and writes it into `folder`, when there is one, named by its number and
 // letters.
 // A file that cannot be written is told on standard error, naming it within `folder_path`, and
-// the dialogue goes on. `seed` is the series' seed when it is known before the series begins.
+// the dialogue goes on; at its end, where standard error is a terminal, one line there tells how
+// many files went into the folder. `seed` is the series' seed when it is known before the series
+// begins.
 std::unique_ptr<Glyphs> glyph_output(Console& con, bool draw, std::unique_ptr<Folder> folder,
                                      std::string_view folder_path,
                                      std::optional<std::int16_t> seed);

@@ -16,5 +16,5 @@ int main(int argc, char** argv) {
         [args](sigillo::Console& con) {
             return sigillo::run_program(con, sigillo::system_heap(), args);
         },
-        sigillo::texts::output_failed);
+        sigillo::texts::output_failed, sigillo::texts::input_failed);
 }

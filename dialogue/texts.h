@@ -2,6 +2,7 @@
 // Every text the program writes, byte for byte. A formatted text is split around its value.
 // They are plain ASCII, whatever the code page of the console, so an accent is an apostrophe.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,8 @@ inline constexpr std::string_view farewell = "\n";
 // On standard error, when standard output cannot be written.
 inline constexpr std::string_view output_failed =
     "sigillo: impossibile scrivere sullo standard output\n";
+// On standard error, when standard input cannot be read, as a folder cannot.
+inline constexpr std::string_view input_failed = "sigillo: impossibile leggere lo standard input\n";
 
 // A folder for the SVG files that cannot be used, on standard error before anything is asked:
 // "sigillo: <fault>: '<folder>'\n". A file that cannot be written later is told the same way,
@@ -47,8 +50,16 @@ constexpr std::string_view fault(Fault fault) {
     switch (fault) {
         case Fault::folder_missing:
             return "la cartella non esiste";
+        case Fault::not_a_folder:
+            return "non e' una cartella";
+        case Fault::name_too_long:
+            return "percorso troppo lungo";
+        case Fault::folder_unusable:
+            return "impossibile aprire la cartella";
         case Fault::folder_unwritable:
             return "nella cartella non si puo' scrivere";
+        case Fault::folder_removed:
+            return "la cartella non c'e' piu', file non scritto";
         case Fault::disk_full:
             return "spazio esaurito sul disco, file non scritto";
         case Fault::not_permitted:
@@ -65,6 +76,20 @@ constexpr std::string_view fault(Fault fault) {
 inline std::string complaint(std::string_view fault, std::string_view argument) {
     std::string line("sigillo: ");
     line.append(fault).append(": '").append(argument).append("'\n");
+    return line;
+}
+
+// At a terminal, on standard error after the dialogue: how many files went into the folder,
+// "sigillo: <n> file scritti nella cartella '<folder>'\n", in the singular for one and as
+// "nessun file" for none.
+inline std::string files_written(std::int64_t count, std::string_view folder) {
+    std::string line("sigillo: ");
+    if (count == 0) {
+        line.append("nessun file scritto");
+    } else {
+        line.append(std::to_string(count)).append(count == 1 ? " file scritto" : " file scritti");
+    }
+    line.append(" nella cartella '").append(folder).append("'\n");
     return line;
 }
 
@@ -112,11 +137,13 @@ inline constexpr std::string_view help_glyph =
     "Il glifo di un sigillo e' il percorso che unisce le sue lettere, nel loro ordine, su una "
     "ruota dei 36 simboli: ogni anagramma e' un glifo diverso.";
 // The exit statuses; the folder is named only where the drawing is.
-#define SIGILLO_HELP_STATUS(folder)                                                         \
-    "Stato d'uscita: 0 se tutto va bene, 1 se manca la memoria per gli anagrammi o non si " \
-    "puo' scrivere lo standard output" folder ", 2 per un errore nella riga di comando."
+#define SIGILLO_HELP_STATUS(folder)                                                           \
+    "Stato d'uscita: 0 se tutto va bene, 1 se manca la memoria per gli anagrammi, se non si " \
+    "puo' scrivere lo standard output o leggere lo standard input" folder                     \
+    ", 2 per un errore nella riga di comando."
 inline constexpr std::string_view help_status = SIGILLO_HELP_STATUS("");
-inline constexpr std::string_view help_status_with_folder = SIGILLO_HELP_STATUS(" o la CARTELLA");
+inline constexpr std::string_view help_status_with_folder = SIGILLO_HELP_STATUS(
+    ", se la CARTELLA non si puo' usare o se un suo file non si e' potuto scrivere");
 #undef SIGILLO_HELP_STATUS
 
 // SIGILLO_VERSION is the project's version, which the build defines.

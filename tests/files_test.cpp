@@ -1,7 +1,12 @@
 // The real program writing SVG files with --svg: into a folder of its own, beside a transcript
-// that stays as it is, never over an earlier file, and never into a folder it cannot use.
+// that stays as it is, never over an earlier file, and never into a folder it cannot use, each
+// fault told by its own cause.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +15,7 @@
 #include <string>
 
 #include "tests/process.h"
+#include "tests/pty.h"
 #include "tests/transcript.h"
 
 namespace sigillo {
@@ -95,7 +101,7 @@ TEST(Files, AFolderThatCannotBeUsedIsToldBeforeAnythingIsAsked) {
         std::string fault;
     } cases[] = {
         {(dir.path() / "missing").string(), "la cartella non esiste"},
-        {file, "la cartella non esiste"},
+        {file, "non e' una cartella"},
         // Not even root may make a file there.
         {"/proc", "nella cartella non si puo' scrivere"},
     };
@@ -106,6 +112,115 @@ TEST(Files, AFolderThatCannotBeUsedIsToldBeforeAnythingIsAsked) {
         EXPECT_EQ(r.err, testing::with_line_ends("sigillo: " + c.fault + ": '" + c.folder + "'\n"))
             << c.folder;
     }
+}
+
+// The folder's own mode, as a user other than root meets it: where the tests run as root, the
+// program runs without the capabilities that pass over modes, so that the modes refuse.
+Outcome as_a_user(const std::vector<std::string>& args) {
+    std::vector<std::string> all = args;
+    if (geteuid() != 0) return launch(program, {.input = "n", .args = all});
+    all.insert(all.begin(), {"--bounding-set=-dac_override,-dac_read_search", program});
+    return launch("/usr/bin/setpriv", {.input = "n", .args = all});
+}
+
+TEST(FolderFaults, EachIsToldByItsOwnCause) {
+    const Scratch dir;
+    // A path of more than 5,000 bytes to a folder that exists: made a step at a time, as no
+    // call takes the whole of it.
+    std::string deep = dir.path().string();
+    const std::string step(250, 'a');
+    int at = open(deep.c_str(), O_PATH | O_DIRECTORY);
+    while (deep.size() < 5038) {
+        ASSERT_EQ(mkdirat(at, step.c_str(), 0755), 0);
+        const int next = openat(at, step.c_str(), O_PATH | O_DIRECTORY);
+        close(at);
+        at = next;
+        deep += "/" + step;
+    }
+    close(at);
+    const std::string file = (dir.path() / "a-file").string();
+    std::ofstream(file) << "not a folder";
+    const struct {
+        std::string folder;
+        std::string fault;
+    } cases[] = {
+        {deep, "percorso troppo lungo"},
+        {file + "/inside", "non e' una cartella"},
+        {(dir.path() / "missing" / "inside").string(), "la cartella non esiste"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = launch(program, {.input = "ciao\nsn", .args = {"--svg", c.folder}});
+        EXPECT_EQ(r.status, 1) << c.fault;
+        EXPECT_EQ(r.out, "") << c.fault;
+        EXPECT_EQ(r.err, "sigillo: " + c.fault + ": '" + c.folder + "'\n") << c.fault;
+    }
+    // Left a step at a time, for the same reason.
+    while (deep.size() > dir.path().string().size()) {
+        const std::size_t cut = deep.rfind('/');
+        const int parent = open(deep.substr(0, cut).c_str(), O_PATH | O_DIRECTORY);
+        if (parent < 0) {
+            deep.resize(cut);
+            continue;
+        }
+        unlinkat(parent, deep.c_str() + cut + 1, AT_REMOVEDIR);
+        close(parent);
+        deep.resize(cut);
+    }
+}
+
+TEST(FolderFaults, AFolderIsUsedWhenFilesCanBeMadeInItWhetherOrNotItCanBeRead) {
+    const struct {
+        fs::perms mode;
+        bool usable;
+    } cases[] = {
+        {fs::perms::owner_write | fs::perms::owner_exec, true},   // 0300: written, not read
+        {fs::perms::owner_read | fs::perms::owner_exec, false},   // 0500: read, not written
+        {fs::perms::owner_read | fs::perms::owner_write, false},  // 0600: no file is reached
+    };
+    for (const auto& c : cases) {
+        const Scratch dir;
+        const fs::path folder = dir.path() / "folder";
+        fs::create_directory(folder);
+        fs::permissions(folder, c.mode);
+        const Outcome r = as_a_user({"--svg", folder.string(), "-s", "1", "ciao"});
+        fs::permissions(folder, fs::perms::owner_all);
+        const auto mode = static_cast<int>(c.mode);
+        if (c.usable) {
+            EXPECT_EQ(r.err, "") << std::oct << mode;
+            EXPECT_EQ(r.status, 0) << std::oct << mode;
+            EXPECT_TRUE(fs::exists(folder / "sigillo-forma-OAIC.svg")) << std::oct << mode;
+        } else {
+            EXPECT_EQ(r.err,
+                      "sigillo: nella cartella non si puo' scrivere: '" + folder.string() + "'\n")
+                << std::oct << mode;
+            EXPECT_EQ(r.status, 1) << std::oct << mode;
+        }
+    }
+}
+
+// At a terminal, where standard error shows beside the dialogue: the folder is removed while the
+// program waits for a key, so the anagram's file is not written.
+TEST(FilesAtTerminal, AFailedWriteIsToldAndTheLastLineCountsTheFilesWritten) {
+    const Scratch dir;
+    const std::string folder = dir.path().string();
+    testing::Pty pty({program, "--svg", folder, "-s", "1", "ciao"});
+    ASSERT_TRUE(pty.wait_for("(S/N) ? : "));
+    fs::remove_all(dir.path());
+    pty.send("s");
+    ASSERT_TRUE(pty.wait_for("(s/n) ? : "));
+    pty.send("n");
+    const int status = pty.wait_exit();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    const std::string& shown = pty.output();
+    EXPECT_NE(shown.find("sigillo: la cartella non c'e' piu', file non scritto: '" + folder +
+                         "/sigillo-1-"),
+              std::string::npos)
+        << shown;
+    // Each message on a line of its own, the last after the dialogue.
+    EXPECT_NE(shown.find("\r\nsigillo: la cartella"), std::string::npos) << shown;
+    EXPECT_TRUE(shown.ends_with("(s/n) ? : n\r\nsigillo: 1 file scritto nella cartella '" + folder +
+                                "'\r\n"))
+        << shown;
 }
 
 }  // namespace

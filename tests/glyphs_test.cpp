@@ -93,18 +93,69 @@ TEST(SvgFiles, AFolderThatCannotBeWrittenIsToldBeforeAnythingIsAsked) {
               "sigillo: nella cartella non si puo' scrivere: 'ro'\n");
 }
 
-TEST(SvgFiles, AWriteThatFailsLaterIsToldAndTheDialogueGoesOn) {
-    ScriptedConsole con("ssn");
-    const auto folder = con.folders["full/"] = std::make_shared<MemoryFiles>();
-    folder->room = 1;
-    const Outcome r = run(con, {"--svg", "full/", "-s", "1", "ciao", "mondo"});
-    EXPECT_EQ(r.output, series);
+TEST(SvgFiles, AWriteThatFailsIsToldByTheNameItFailedAndEndsWithStatusOne) {
+    // The second run into the same folder, which fills after one more file: the names that
+    // failed are the _2 ones.
+    const auto folder = std::make_shared<MemoryFiles>();
+    for (const std::size_t room : {std::size_t{3}, std::size_t{1}}) {
+        folder->room = room;
+        ScriptedConsole con("ssn");
+        con.folders["full/"] = folder;
+        const Outcome r = run(con, {"--svg", "full/", "-s", "1", "ciao", "mondo"});
+        EXPECT_EQ(r.output, series);
+        if (room == 3) {
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.errors, "");
+            continue;
+        }
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.errors,
+                  "sigillo: spazio esaurito sul disco, file non scritto: "
+                  "'full/sigillo-1-AIDOMNC_2.svg'\n"
+                  "sigillo: spazio esaurito sul disco, file non scritto: "
+                  "'full/sigillo-2-NMOIDCA_2.svg'\n");
+    }
+    EXPECT_EQ(folder->files.size(), 4u);
+    EXPECT_TRUE(folder->files.contains("sigillo-forma-DNMOAIC_2.svg"));
+}
+
+TEST(SvgFiles, AtATerminalOneLineAfterTheDialogueTellsHowManyFilesWentIntoTheFolder) {
+    struct Case {
+        const char* name;
+        bool errors_tty;
+        std::size_t room;
+        std::string errors;
+        int status;
+    };
+    const std::string full = "sigillo: spazio esaurito sul disco, file non scritto: 'out/";
+    const Case cases[] = {
+        {"at a pipe", false, 9, "", 0},
+        {"every file", true, 9, "sigillo: 3 file scritti nella cartella 'out'\n", 0},
+        {"one file", true, 1,
+         full + "sigillo-1-AIDOMNC.svg'\n" + full + "sigillo-2-NMOIDCA.svg'\n" +
+             "sigillo: 1 file scritto nella cartella 'out'\n",
+         1},
+        {"none", true, 0,
+         full + "sigillo-forma-DNMOAIC.svg'\n" + full + "sigillo-1-AIDOMNC.svg'\n" + full +
+             "sigillo-2-NMOIDCA.svg'\n" + "sigillo: nessun file scritto nella cartella 'out'\n",
+         1},
+    };
+    for (const auto& c : cases) {
+        ScriptedConsole con("ssn");
+        con.errors_tty = c.errors_tty;
+        con.folders["out"] = std::make_shared<MemoryFiles>();
+        con.folders["out"]->room = c.room;
+        const Outcome r = run(con, {"--svg", "out", "-s", "1", "ciao", "mondo"});
+        EXPECT_EQ(r.output, series) << c.name;
+        EXPECT_EQ(r.errors, c.errors) << c.name;
+        EXPECT_EQ(r.status, c.status) << c.name;
+    }
+    // Without --svg there is nothing to tell.
+    ScriptedConsole con("sn");
+    con.errors_tty = true;
+    const Outcome r = run(con, {"--draw", "-s1", "ciao"});
+    EXPECT_EQ(r.errors, "");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(
-        r.errors,
-        "sigillo: spazio esaurito sul disco, file non scritto: 'full/sigillo-1-AIDOMNC.svg'\n"
-        "sigillo: spazio esaurito sul disco, file non scritto: 'full/sigillo-2-NMOIDCA.svg'\n");
-    EXPECT_EQ(folder->files.size(), 1u);
 }
 
 // Each line of a picture after the letters' tab.

@@ -1,20 +1,32 @@
 // The real program against input and surroundings meant to break it: a huge line, NUL bytes,
-// random answers, and a reader that quits while SIGPIPE is ignored.
+// random answers, a reader that quits while SIGPIPE is ignored, standard input that cannot be
+// read, and files written where /proc is missing: on a full disk, and while a signal comes.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/process.h"
+#include "tests/pty.h"
 #include "tests/transcript.h"
 
 namespace sigillo {
 namespace {
 
 using testing::anagram;
+using testing::form_and_question;
 using testing::launch;
 using testing::Launch;
 using testing::opening;
@@ -110,6 +122,148 @@ TEST(Hostile, ReaderGoingAwayWithSigpipeIgnoredEndsTheProgramQuietly) {
                                        .sigpipe_ignored = true});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "");
+}
+
+TEST(Hostile, StandardInputThatCannotBeReadIsToldWithStatusOne) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string out;  // what was shown before the read that failed
+    };
+    const Case cases[] = {
+        {"at the phrase", {}, "\nFrase del sigillo ? : "},
+        {"at the question", {"ciao"}, form_and_question("OAIC")},
+    };
+    for (const auto& c : cases) {
+        // Standard input is a folder, which the shell opens and the program cannot read.
+        std::vector<std::string> args = {"-c", "exec \"$0\" \"$@\" < /", program};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome r = launch("/bin/sh", {.input = "", .args = args});
+        EXPECT_EQ(r.out, c.out) << c.name;
+        EXPECT_EQ(r.err, "sigillo: impossibile leggere lo standard input\n") << c.name;
+        EXPECT_EQ(r.status, 1) << c.name;
+    }
+    // A closed one reads as an empty one, even where the descriptor of the folder for --svg
+    // would take its place.
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("sigillo-closed-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const Outcome r = launch(program, {.input = std::nullopt, .args = {"--svg", dir.string()}});
+    fs::remove_all(dir);
+    EXPECT_EQ(r.out, opening("") + "\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+}
+
+// Where /proc is missing, a file is written under a hidden name and then named. Here /proc is
+// hidden in a mount namespace of the program's own, which takes root.
+bool can_hide_proc() {
+    return std::system("unshare -m true 2>/dev/null") == 0;
+}
+
+// The command that runs the program with `args` where /proc is hidden.
+std::vector<std::string> without_proc(const std::vector<std::string>& args) {
+    std::vector<std::string> command = {"/usr/bin/unshare",
+                                        "-m",
+                                        "/bin/sh",
+                                        "-c",
+                                        "mount -t tmpfs none /proc && exec \"$0\" \"$@\"",
+                                        program};
+    command.insert(command.end(), args.begin(), args.end());
+    return command;
+}
+
+TEST(Hostile, WithoutProcTheFilesAreWrittenWholeAndNothingElseIsLeft) {
+    if (!can_hide_proc()) GTEST_SKIP() << "no mount namespace can be made here: it takes root";
+#ifdef __SANITIZE_ADDRESS__
+    // Their leak check at the end of a run reads /proc, as they read their options there.
+    GTEST_SKIP() << "the sanitizers need /proc to end a run";
+#endif
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("sigillo-noproc-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::vector<std::string> command = without_proc({"--svg", dir.string(), "-s", "1", "ciao"});
+    const std::string runner = command.front();
+    command.erase(command.begin());
+    const Outcome r = launch(runner, {.input = "ssn", .args = command});
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    fs::remove_all(dir);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(names, (std::vector<std::string>{"sigillo-1-ICOA.svg", "sigillo-2-IOCA.svg",
+                                               "sigillo-forma-OAIC.svg"}));
+}
+
+TEST(Hostile, AFullDiskNamesTheFileThatWasNotWritten) {
+    if (!can_hide_proc()) GTEST_SKIP() << "no mount namespace can be made here: it takes root";
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("sigillo-full-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    // A small disk of the namespace's own, filled up after a first run: the second run's form
+    // was to be the _2 file.
+    const std::string script =
+        "mount -t tmpfs -o size=16k none \"$1\" && \"$0\" --svg \"$1\" -s1 ciao >/dev/null && "
+        "{ head -c 65536 /dev/zero >\"$1/pad\" 2>/dev/null; exec \"$0\" --svg \"$1\" -s1 ciao; }";
+    const Outcome r = launch("/usr/bin/unshare",
+                             {.input = "", .args = {"-m", "/bin/sh", "-c", script, program, dir}});
+    fs::remove_all(dir);
+    EXPECT_EQ(r.out, form_and_question("OAIC") + "\n");
+    EXPECT_EQ(r.err, "sigillo: spazio esaurito sul disco, file non scritto: '" + dir.string() +
+                         "/sigillo-forma-OAIC_2.svg'\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+// The first file's fdatasync is held up long enough for a signal to come while the hidden file
+// is there. The hidden name carries the program's process id, to send it the signal.
+TEST(Hostile, ASignalWhileAFileIsWrittenWithoutProcLeavesNothingBehind) {
+    if (!can_hide_proc()) GTEST_SKIP() << "no mount namespace can be made here: it takes root";
+    if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "it takes strace (Debian: strace)";
+    namespace fs = std::filesystem;
+    struct Run {
+        int sig = 0;
+        fs::path dir;
+        std::unique_ptr<testing::Pty> pty;
+        std::string hidden;
+    };
+    std::vector<Run> runs;
+    // One run for each signal, all at once, as each waits for its fdatasync.
+    for (const int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE}) {
+        Run& run = runs.emplace_back();
+        run.sig = sig;
+        run.dir = fs::temp_directory_path() /
+                  ("sigillo-hidden-" + std::to_string(getpid()) + "-" + std::to_string(sig));
+        fs::remove_all(run.dir);
+        fs::create_directories(run.dir);
+        std::vector<std::string> command = without_proc({"--svg", run.dir.string(), "-s1", "ciao"});
+        command.insert(command.begin(),
+                       {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fdatasync",
+                        "-e", "inject=fdatasync:delay_enter=2000000"});
+        run.pty = std::make_unique<testing::Pty>(command);
+    }
+    for (Run& run : runs) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (run.hidden.empty() && std::chrono::steady_clock::now() < deadline) {
+            for (const auto& entry : fs::directory_iterator(run.dir)) {
+                const std::string name = entry.path().filename().string();
+                if (name.starts_with(".sigillo-")) run.hidden = name;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_FALSE(run.hidden.empty()) << "no hidden file appeared; signal " << run.sig;
+        const std::string pid = run.hidden.substr(9, run.hidden.find('-', 9) - 9);
+        ASSERT_EQ(kill(static_cast<pid_t>(std::stol(pid, nullptr, 36)), run.sig), 0) << run.hidden;
+    }
+    for (Run& run : runs) {
+        const int status = run.pty->wait_exit();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == run.sig)
+            << run.sig << ": " << status;
+        EXPECT_TRUE(fs::is_empty(run.dir)) << "signal " << run.sig << " left " << run.hidden;
+        fs::remove_all(run.dir);
+    }
 }
 
 }  // namespace

@@ -27,12 +27,14 @@ public:
     explicit MemoryFolder(std::shared_ptr<MemoryFiles> files) : files_(std::move(files)) {}
 
 protected:
+    bool taken(const std::string& name) override { return files_->files.contains(name); }
+    // As on a disk, the bytes are written before the name is tried.
     Created create(const std::string& name, std::string_view bytes, Fault& fault) override {
-        if (files_->files.contains(name)) return Created::name_taken;
         if (files_->room == 0) {
             fault = Fault::disk_full;
             return Created::failed;
         }
+        if (files_->files.contains(name)) return Created::name_taken;
         --files_->room;
         files_->files.emplace(name, bytes);
         return Created::written;
@@ -60,11 +62,13 @@ public:
     PictureRoom picture_room() const override { return room; }
     LineInput line_input() const override { return LineInput::editor; }
     Charset charset() const override { return Charset::utf8; }
+    bool errors_at_terminal() const override { return errors_tty; }
 
     // Folders by path, which open_folder gives; a path not among them does not exist.
     std::map<std::string, std::shared_ptr<MemoryFiles>, std::less<>> folders;
     // What a picture may be: braille, as in a pipe, unless a test says otherwise.
     PictureRoom room{Script::braille, std::nullopt};
+    bool errors_tty = false;
 
     const std::string& output() {
         flush();

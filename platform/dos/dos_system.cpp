@@ -42,13 +42,15 @@ bool input_is_console() {
 
 class DosConsole final : public StreamConsole {
 public:
-    explicit DosConsole(std::string_view output_failed) : output_failed_(output_failed) {}
+    DosConsole(std::string_view output_failed, std::string_view input_failed)
+        : output_failed_(output_failed), input_failed_(input_failed) {}
 
     std::size_t read_line(std::string_view prompt, std::span<char> line) override;
     std::optional<unsigned char> ask_key(std::string_view question) override;
     std::int64_t now() override;
     // Standard error is the console, as DOS cannot redirect it.
     void complain(std::string_view message) override { write_text(dos::standard_error, message); }
+    bool errors_at_terminal() const override { return true; }
     // The build writes no files.
     OpenedFolder open_folder(std::string_view) override { return Fault::folder_unwritable; }
     // The console gives bytes the glyphs of its code page. The build draws no pictures, so the
@@ -61,14 +63,16 @@ public:
     }
 
 protected:
+    // There are no exceptions here: a failed read or write ends the program at once, with the
+    // status and the message that it has elsewhere.
     std::size_t fill(std::span<char> buf) override {
         const auto n =
             dos::read(dos::standard_input, buf.data(),
                       static_cast<std::uint16_t>(std::min<std::size_t>(buf.size(), 0xFFFF)));
-        return n.value_or(0);
+        if (n) return *n;
+        complain(input_failed_);
+        dos::exit(1);
     }
-    // There are no exceptions here: a failed write ends the program at once, with the status
-    // and the message that it has elsewhere.
     void drain(std::string_view bytes) override {
         if (write_text(dos::standard_output, bytes)) return;
         complain(output_failed_);
@@ -77,6 +81,7 @@ protected:
 
 private:
     std::string_view output_failed_;
+    std::string_view input_failed_;
     const bool console_ = input_is_console();
 };
 
@@ -120,8 +125,8 @@ std::int64_t DosConsole::now() {
 }  // namespace
 
 int run_on_system_console(const std::function<int(Console&)>& program,
-                          std::string_view output_failed) {
-    DosConsole con(output_failed);
+                          std::string_view output_failed, std::string_view input_failed) {
+    DosConsole con(output_failed, input_failed);
     const int status = program(con);
     con.flush();
     return status;

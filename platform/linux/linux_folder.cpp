@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,8 @@ namespace {
 
 Fault fault_of(int error) {
     switch (error) {
+        case ENOENT:
+            return Fault::folder_removed;
         case ENOSPC:
         case EDQUOT:
             return Fault::disk_full;
@@ -25,6 +28,22 @@ Fault fault_of(int error) {
             return Fault::not_permitted;
         default:
             return Fault::write_failed;
+    }
+}
+
+// Why a folder could not be opened.
+Fault folder_fault_of(int error) {
+    switch (error) {
+        case ENOENT:
+            return Fault::folder_missing;
+        case ENOTDIR:
+            return Fault::not_a_folder;
+        case ENAMETOOLONG:
+            return Fault::name_too_long;
+        case EACCES:
+            return Fault::folder_unwritable;
+        default:
+            return Fault::folder_unusable;
     }
 }
 
@@ -38,6 +57,118 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
+// The signals that end the program; the terminal's guard puts the terminal back on the same.
+constexpr std::array ending = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE};
+
+// The hidden file being written, which a signal that ends the program removes first. Written
+// only while every ending signal is blocked, so that the handler never sees it half-written.
+struct Hidden {
+    int dir = -1;  // -1: there is none
+    std::array<char, 32> name;
+    std::array<struct sigaction, ending.size()> previous;
+    std::array<bool, ending.size()> installed;
+};
+Hidden hidden;
+
+// Only async-signal-safe calls: unlinkat, sigaction, raise. The previous action is put back and
+// the signal raised again: blocked while the handler runs, it is taken by that action, the
+// terminal's guard or the default, as soon as the handler returns.
+void on_ending(int sig) {
+    const int saved_errno = errno;
+    if (hidden.dir >= 0) unlinkat(hidden.dir, hidden.name.data(), 0);
+    hidden.dir = -1;
+    for (std::size_t i = 0; i < ending.size(); ++i) {
+        if (ending[i] == sig && hidden.installed[i]) sigaction(sig, &hidden.previous[i], nullptr);
+    }
+    raise(sig);
+    errno = saved_errno;
+}
+
+// Blocks every ending signal for the life of the object.
+class Blocked {
+public:
+    Blocked() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int sig : ending) sigaddset(&set, sig);
+        sigprocmask(SIG_BLOCK, &set, &old_);
+    }
+    ~Blocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+    Blocked(const Blocked&) = delete;
+    Blocked& operator=(const Blocked&) = delete;
+
+private:
+    sigset_t old_;
+};
+
+// A new, hidden file in `dir`, open for writing, for the life of the object: it is removed when
+// the object goes, unless it was given its name, and when a signal ends the program meanwhile.
+// One at a time. A signal the program found ignored stays ignored.
+class HiddenFile {
+public:
+    // fd() is negative, with errno set, when no file could be made. O_EXCL never opens a file
+    // or a link that is already there, so a name someone else took is only passed over.
+    HiddenFile(int dir, unsigned& count) : dir_(dir) {
+        const Blocked blocked;
+        for (int tries = 0; tries < 100 && fd_ < 0; ++tries) {
+            char* end = std::copy_n(".sigillo-", 9, name_.data());
+            end = std::to_chars(end, name_.data() + 20, getpid(), 36).ptr;
+            *end++ = '-';
+            *std::to_chars(end, name_.data() + name_.size() - 1, ++count, 36).ptr = '\0';
+            fd_ = openat(dir_, name_.data(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ < 0 && errno != EEXIST) break;
+        }
+        if (fd_ < 0) return;
+        hidden.dir = dir_;
+        hidden.name = name_;
+        for (std::size_t i = 0; i < ending.size(); ++i) {
+            struct sigaction current;
+            sigaction(ending[i], nullptr, &current);
+            hidden.installed[i] = current.sa_handler != SIG_IGN;
+            if (!hidden.installed[i]) continue;
+            struct sigaction ours = {};
+            ours.sa_handler = on_ending;
+            sigemptyset(&ours.sa_mask);
+            for (const int sig : ending) sigaddset(&ours.sa_mask, sig);
+            sigaction(ending[i], &ours, &hidden.previous[i]);
+        }
+    }
+
+    ~HiddenFile() {
+        if (fd_ < 0) return;
+        const Blocked blocked;
+        ::close(fd_);
+        if (hidden.dir >= 0) unlinkat(dir_, name_.data(), 0);
+        hidden.dir = -1;
+        for (std::size_t i = 0; i < ending.size(); ++i) {
+            if (hidden.installed[i]) sigaction(ending[i], &hidden.previous[i], nullptr);
+        }
+    }
+
+    HiddenFile(const HiddenFile&) = delete;
+    HiddenFile& operator=(const HiddenFile&) = delete;
+
+    int fd() const { return fd_; }
+
+    // Gives the file `name` in one step that never replaces a file already there; 0, or the
+    // error. From then on the file is no longer removed.
+    int name_as(const char* name) {
+        const Blocked blocked;
+        const int error =
+            renameat2(dir_, name_.data(), dir_, name, RENAME_NOREPLACE) == 0 ? 0 : errno;
+        // Where the file system cannot rename without replacing, a link never replaces; the
+        // hidden name then goes with the object.
+        if (error == EINVAL) return linkat(dir_, name_.data(), dir_, name, 0) == 0 ? 0 : errno;
+        if (error == 0) hidden.dir = -1;
+        return error;
+    }
+
+private:
+    int dir_;
+    int fd_ = -1;
+    std::array<char, 32> name_ = {};
+};
+
 class LinuxFolder final : public Folder {
 public:
     explicit LinuxFolder(int dir) : dir_(dir) {}
@@ -46,33 +177,28 @@ public:
     LinuxFolder& operator=(const LinuxFolder&) = delete;
 
     // Whether a new file can be made here: one is made, and taken away again.
-    bool writable() {
-        std::array<char, 32> temp;
-        const int fd = open_temporary(temp);
-        if (fd < 0) return false;
-        ::close(fd);
-        unlinkat(dir_, temp.data(), 0);
-        return true;
-    }
+    bool writable() { return HiddenFile(dir_, count_).fd() >= 0; }
 
 protected:
+    bool taken(const std::string& name) override {
+        struct stat st;
+        return fstatat(dir_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    }
     Created create(const std::string& name, std::string_view bytes, Fault& fault) override;
 
 private:
-    // A new, hidden file for writing, named into `temp`. O_EXCL never opens a file or a link
-    // that is already there, so a name someone else took is only passed over.
-    int open_temporary(std::array<char, 32>& temp) {
-        for (int tries = 0; tries < 100; ++tries) {
-            char* end = std::copy_n(".sigillo-", 9, temp.data());
-            end = std::to_chars(end, temp.data() + 20, getpid(), 36).ptr;
-            *end++ = '-';
-            *std::to_chars(end, temp.data() + temp.size() - 1, ++count_, 36).ptr = '\0';
-            const int fd = openat(dir_, temp.data(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd >= 0 || errno != EEXIST) return fd;
-        }
-        return -1;
+    // Writes `bytes` into `fd` and names it by `name_as`, which gives 0 or the error.
+    template <class NameAs>
+    static Created write_and_name(int fd, std::string_view bytes, Fault& fault, NameAs name_as) {
+        const int error = !write_all(fd, bytes) || fdatasync(fd) != 0 ? errno : name_as();
+        if (error == 0) return Created::written;
+        if (error == EEXIST) return Created::name_taken;
+        fault = fault_of(error);
+        return Created::failed;
     }
 
+    // A descriptor of the folder that is only a place: one that can be written into but not
+    // read, as with mode 0333, is opened all the same.
     int dir_;
     unsigned count_ = 0;
     // An unnamed file is named through /proc, which a chroot may lack.
@@ -81,50 +207,35 @@ private:
 
 Folder::Created LinuxFolder::create(const std::string& name, std::string_view bytes, Fault& fault) {
     // Unnamed until it is whole, where the file system can: then nothing is ever left behind.
-    int fd = unnamed_ ? openat(dir_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
-    std::array<char, 32> temp = {};
-    if (fd < 0) fd = open_temporary(temp);
-    if (fd < 0) {
+    const int unnamed = unnamed_ ? openat(dir_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
+    if (unnamed >= 0) {
+        const Created created = write_and_name(unnamed, bytes, fault, [&] {
+            std::array<char, 32> self;
+            char* end = std::copy_n("/proc/self/fd/", 14, self.data());
+            *std::to_chars(end, self.data() + self.size() - 1, unnamed).ptr = '\0';
+            return linkat(AT_FDCWD, self.data(), dir_, name.c_str(), AT_SYMLINK_FOLLOW) == 0
+                       ? 0
+                       : errno;
+        });
+        ::close(unnamed);
+        return created;
+    }
+    HiddenFile file(dir_, count_);
+    if (file.fd() < 0) {
         fault = fault_of(errno);
         return Created::failed;
     }
-    const bool named = temp[0] != '\0';
-    bool renamed = false;
-    Created created = Created::written;
-    if (!write_all(fd, bytes) || fdatasync(fd) != 0) {
-        fault = fault_of(errno);
-        created = Created::failed;
-    } else if (!named) {
-        std::array<char, 32> self;
-        char* end = std::copy_n("/proc/self/fd/", 14, self.data());
-        *std::to_chars(end, self.data() + self.size() - 1, fd).ptr = '\0';
-        if (linkat(AT_FDCWD, self.data(), dir_, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-            created = errno == EEXIST ? Created::name_taken : Created::failed;
-            fault = fault_of(errno);
-        }
-    } else if (renameat2(dir_, temp.data(), dir_, name.c_str(), RENAME_NOREPLACE) == 0) {
-        renamed = true;
-    } else {
-        // Where the file system cannot rename without replacing, a link never replaces.
-        const int error = errno != EINVAL                                         ? errno
-                          : linkat(dir_, temp.data(), dir_, name.c_str(), 0) == 0 ? 0
-                                                                                  : errno;
-        if (error != 0) {
-            created = error == EEXIST ? Created::name_taken : Created::failed;
-            fault = fault_of(error);
-        }
-    }
-    ::close(fd);
-    if (named && !renamed) unlinkat(dir_, temp.data(), 0);
-    return created;
+    return write_and_name(file.fd(), bytes, fault, [&] { return file.name_as(name.c_str()); });
 }
 
 }  // namespace
 
 OpenedFolder open_system_folder(std::string_view path) {
     const std::string p(path);
-    const int dir = ::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return errno == EACCES ? Fault::folder_unwritable : Fault::folder_missing;
+    // Were a standard stream closed, the descriptor may take its number: one that is only a
+    // place fails every read and write there with EBADF, as the closed stream would.
+    const int dir = ::open(p.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return folder_fault_of(errno);
     auto folder = std::make_unique<LinuxFolder>(dir);
     if (!folder->writable()) return Fault::folder_unwritable;
     return folder;

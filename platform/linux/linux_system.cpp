@@ -40,6 +40,7 @@ public:
     std::optional<unsigned char> ask_key(std::string_view question) override;
     std::int64_t now() override { return static_cast<std::int64_t>(std::time(nullptr)); }
     void complain(std::string_view message) override;
+    bool errors_at_terminal() const override { return errors_tty_; }
     OpenedFolder open_folder(std::string_view path) override { return open_system_folder(path); }
     PictureRoom picture_room() const override;
     LineInput line_input() const override { return LineInput::editor; }
@@ -60,6 +61,9 @@ private:
     const bool tty_ = isatty(STDIN_FILENO) == 1;
     // The line is edited only where the editor's drawing shows: on the same terminal's screen.
     const bool editing_ = tty_ && isatty(STDOUT_FILENO) == 1;
+    const bool errors_tty_ = isatty(STDERR_FILENO) == 1;
+    // Whether the last text written out left its line open, for a message to start a line.
+    bool line_open_ = false;
     // What waits for input, drawn again when the program goes on after a stop: the question
     // waiting for a key, or the line being edited.
     std::string_view asking_;
@@ -73,14 +77,17 @@ std::size_t LinuxConsole::fill(std::span<char> buf) {
         if (n >= 0) return static_cast<std::size_t>(n);
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
             wait_for(STDIN_FILENO, POLLIN, -1);
+        } else if (errno == EBADF) {
+            return 0;  // a closed standard input reads as an empty one
         } else if (errno != EINTR) {
-            // EIO from a terminal that went away, EBADF from a closed standard input.
-            return 0;
+            // EISDIR from a folder, EIO from a terminal that went away.
+            throw InputError{};
         }
     }
 }
 
 void LinuxConsole::drain(std::string_view bytes) {
+    if (!bytes.empty()) line_open_ = bytes.back() != '\n';
     while (!bytes.empty()) {
         const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
         if (n > 0) {
@@ -177,6 +184,13 @@ PictureRoom LinuxConsole::picture_room() const {
 }
 
 void LinuxConsole::complain(std::string_view message) {
+    // At a terminal the message shows after the dialogue's text before it, on a line of its own.
+    if (errors_tty_) {
+        flush();
+        if (line_open_) {
+            [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, "\n", 1);
+        }
+    }
     // Nothing more can be done if standard error fails too.
     [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, message.data(), message.size());
 }
@@ -184,9 +198,9 @@ void LinuxConsole::complain(std::string_view message) {
 }  // namespace
 
 int run_on_system_console(const std::function<int(Console&)>& program,
-                          std::string_view output_failed) {
+                          std::string_view output_failed, std::string_view input_failed) {
     LinuxConsole con;
-    return con.run(program, output_failed);
+    return con.run(program, output_failed, input_failed);
 }
 
 }  // namespace sigillo

@@ -57,6 +57,7 @@ EM_JS(void, page_file, (const char* name, const char* bytes, std::size_t size),
 // The page keeps each file it is given, and offers it for download.
 class PageFolder final : public Folder {
 protected:
+    bool taken(const std::string&) override { return false; }
     Created create(const std::string& name, std::string_view bytes, Fault&) override {
         page_file(name.c_str(), bytes.data(), bytes.size());
         return Created::written;
@@ -103,12 +104,15 @@ public:
     // The page's own input edits the phrase; --help is never asked for there.
     LineInput line_input() const override { return LineInput::editor; }
     Charset charset() const override { return Charset::utf8; }
+    // What the page tells of its run is shown in the page, which lists the files itself.
+    bool errors_at_terminal() const override { return false; }
 };
 
 }  // namespace
 
-// The page's output cannot fail, so it has nothing to tell of it.
-int run_on_system_console(const std::function<int(Console&)>& program, std::string_view) {
+// The page's output and input cannot fail, so it has nothing to tell of them.
+int run_on_system_console(const std::function<int(Console&)>& program, std::string_view,
+                          std::string_view) {
     PageConsole con;
     const int status = program(con);
     page_ended(status);

@@ -10,14 +10,35 @@ namespace {
 
 Fault fault_of(DWORD error) {
     switch (error) {
+        case ERROR_PATH_NOT_FOUND:
+            return Fault::folder_removed;
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
             return Fault::disk_full;
         case ERROR_ACCESS_DENIED:
         case ERROR_WRITE_PROTECT:
             return Fault::not_permitted;
+        case ERROR_FILENAME_EXCED_RANGE:
+            return Fault::name_too_long;
         default:
             return Fault::write_failed;
+    }
+}
+
+// Why a folder could not be found.
+Fault folder_fault_of(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            return Fault::folder_missing;
+        case ERROR_DIRECTORY:
+            return Fault::not_a_folder;
+        case ERROR_FILENAME_EXCED_RANGE:
+            return Fault::name_too_long;
+        case ERROR_ACCESS_DENIED:
+            return Fault::folder_unwritable;
+        default:
+            return Fault::folder_unusable;
     }
 }
 
@@ -37,6 +58,9 @@ public:
     }
 
 protected:
+    bool taken(const std::string& name) override {
+        return GetFileAttributesA((path_ + name).c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
     Created create(const std::string& name, std::string_view bytes, Fault& fault) override {
         DWORD error = 0;
         const HANDLE file = open_temporary(0, error);
@@ -90,9 +114,8 @@ private:
 OpenedFolder open_system_folder(std::string_view path) {
     const std::string p(path);
     const DWORD attributes = GetFileAttributesA(p.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        return Fault::folder_missing;
-    }
+    if (attributes == INVALID_FILE_ATTRIBUTES) return folder_fault_of(GetLastError());
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return Fault::not_a_folder;
     auto folder = std::make_unique<WindowsFolder>(p);
     if (!folder->writable()) return Fault::folder_unwritable;
     return folder;

@@ -48,6 +48,12 @@ std::optional<unsigned char> console_key(HANDLE in) {
     }
 }
 
+// A real console, not a redirection; GetConsoleMode fails on a pipe or a file.
+bool is_console(HANDLE handle) {
+    DWORD mode;
+    return GetConsoleMode(handle, &mode) != 0;
+}
+
 class WindowsConsole final : public StreamConsole {
 public:
     WindowsConsole() {
@@ -58,8 +64,15 @@ public:
     std::optional<unsigned char> ask_key(std::string_view question) override;
     std::int64_t now() override { return static_cast<std::int64_t>(std::time(nullptr)); }
     void complain(std::string_view message) override {
+        // At a console the message shows after the dialogue's text before it, on a line of its
+        // own.
+        if (errors_console_) {
+            flush();
+            if (line_open_) std::fputc('\n', stderr);
+        }
         std::fwrite(message.data(), 1, message.size(), stderr);
     }
+    bool errors_at_terminal() const override { return errors_console_; }
     OpenedFolder open_folder(std::string_view path) override { return open_system_folder(path); }
     PictureRoom picture_room() const override;
     LineInput line_input() const override { return LineInput::windows_console; }
@@ -74,6 +87,9 @@ protected:
     std::size_t fill(std::span<char> buf) override {
         const int n =
             _read(0, buf.data(), static_cast<unsigned>(std::min<std::size_t>(buf.size(), INT_MAX)));
+        // A closed standard input reads as an empty one: it fails with EBADF, or with EINVAL
+        // where the handle is there but takes no reads, as wine gives for a closed descriptor.
+        if (n < 0 && errno != EBADF && errno != EINVAL) throw InputError{};
         return n > 0 ? static_cast<std::size_t>(n) : 0;
     }
     void drain(std::string_view bytes) override;
@@ -85,18 +101,16 @@ private:
 
     HANDLE in_ = GetStdHandle(STD_INPUT_HANDLE);
     HANDLE out_ = GetStdHandle(STD_OUTPUT_HANDLE);
-    const bool screen_ = [this] {
-        DWORD mode;
-        return GetConsoleMode(out_, &mode) != 0;
-    }();
-    // A real console, not a redirection; GetConsoleMode fails on a pipe or a file.
-    const bool console_ = [this] {
-        DWORD mode;
-        return GetConsoleMode(in_, &mode) != 0;
-    }();
+    const bool screen_ = is_console(out_);
+    // A real console, not a redirection.
+    const bool console_ = is_console(in_);
+    const bool errors_console_ = is_console(GetStdHandle(STD_ERROR_HANDLE));
+    // Whether the last text written out left its line open, for a message to start a line.
+    bool line_open_ = false;
 };
 
 void WindowsConsole::drain(std::string_view bytes) {
+    if (!bytes.empty()) line_open_ = bytes.back() != '\n';
     if (screen_) return drain_to_screen(bytes);
     while (!bytes.empty()) {
         const int n = _write(1, bytes.data(),
@@ -171,9 +185,9 @@ std::optional<unsigned char> WindowsConsole::ask_key(std::string_view question) 
 }  // namespace
 
 int run_on_system_console(const std::function<int(Console&)>& program,
-                          std::string_view output_failed) {
+                          std::string_view output_failed, std::string_view input_failed) {
     WindowsConsole con;
-    return con.run(program, output_failed);
+    return con.run(program, output_failed, input_failed);
 }
 
 }  // namespace sigillo
