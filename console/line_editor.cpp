@@ -80,6 +80,9 @@ std::size_t previous_char(std::string_view text, std::size_t at) {
     return at;
 }
 
+// Erase to the end of the row, and to the end of the screen.
+constexpr std::string_view row_end = "\x1b[K", screen_end = "\x1b[J";
+
 void append_number(std::string& to, std::size_t n) {
     std::array<char, 24> digits;
     char* end = std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr;
@@ -180,7 +183,7 @@ LineEditor::Result LineEditor::apply(std::span<const unsigned char> key, std::si
             break;
         }
     }
-    if (line_.size() != old_size || cursor_ != old_cursor) draw_row(columns);
+    if (line_.size() != old_size || cursor_ != old_cursor) draw_row(columns, row_end);
     return {Step::editing, screen_};
 }
 
@@ -192,34 +195,49 @@ std::string_view LineEditor::resize(std::size_t columns) {
 }
 
 void LineEditor::draw_resized(std::size_t columns) {
+    // A line that keeps its row of its own is drawn again alone: the terminal has rewrapped
+    // the prompt above it as it should be, and drawing it again could push rows off the top of
+    // a small screen, where they can no longer be cleared.
+    const bool line_alone = own_row_ && own_row(columns);
     // The cursor's row, cut into rows of the new width, and above a row of its own the
     // prompt's last line, cut so too.
     std::size_t up = column_ / columns;
-    if (own_row_) up += (prompt_width_ + columns - 1) / columns;
+    if (own_row_ && !line_alone) up += (prompt_width_ + columns - 1) / columns;
     screen_ += '\r';
     if (up > 0) {
         screen_ += "\x1b[";
         append_number(screen_, up);
         screen_ += 'A';
     }
-    // All of it cleared, down to the end of the screen.
-    screen_ += "\x1b[J";
-    draw(columns);
+    // Drawn over what is there, and the rest cleared after the line, down to the end of the
+    // screen. Cleared only then: a screen cleared from its first column of its first row
+    // may be kept whole in the terminal's history.
+    if (line_alone) {
+        draw_row(columns, screen_end);
+    } else {
+        draw(columns, screen_end);
+    }
 }
 
 std::string_view LineEditor::redraw(std::size_t columns) {
     screen_.assign(prompt_.substr(0, prompt_.size() - prompt_line_.size()));
-    draw(std::max<std::size_t>(columns, 1));
+    draw(std::max<std::size_t>(columns, 1), row_end);
     return screen_;
 }
 
-void LineEditor::draw(std::size_t columns) {
+void LineEditor::draw(std::size_t columns, std::string_view clear) {
     own_row_ = own_row(columns);
-    if (own_row_) screen_.append(prompt_line_).append("\n");
-    draw_row(columns);
+    if (own_row_) {
+        screen_ += prompt_line_;
+        // The rest of the prompt's last row cleared, unless the prompt fills it: the cursor then
+        // stands on its last character, which would go too.
+        if (prompt_width_ % columns != 0) screen_ += row_end;
+        screen_ += '\n';
+    }
+    draw_row(columns, clear);
 }
 
-void LineEditor::draw_row(std::size_t columns) {
+void LineEditor::draw_row(std::size_t columns, std::string_view clear) {
     const std::size_t origin = own_row_ ? 0 : prompt_width_;
     // The last column stays free, so that the cursor never stands past the edge, where
     // terminals differ on what the next character does.
@@ -247,7 +265,7 @@ void LineEditor::draw_row(std::size_t columns) {
     // Back to the row's start, then after the line the rest of an older, longer one cleared.
     screen_ += '\r';
     if (!own_row_) screen_ += prompt_line_;
-    screen_.append(shown).append("\x1b[K\r");
+    screen_.append(shown).append(clear).append("\r");
     columns_ = columns;
     column_ = origin + width(line_, first, cursor_);
     if (column_ > 0) {

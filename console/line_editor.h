@@ -62,11 +62,12 @@ private:
     // Whether, on a terminal `columns` wide, the line stands on a row of its own.
     bool own_row(std::size_t columns) const;
     // Appends to screen_ what draws the prompt's last line, where the line follows it, and the
-    // part of the line around the cursor over the line's row.
-    void draw_row(std::size_t columns);
+    // part of the line around the cursor over the line's row, then sends `clear` to erase what
+    // an older drawing left after it.
+    void draw_row(std::size_t columns, std::string_view clear);
     // Appends to screen_ what draws the prompt's last line and the line, from the start of the
-    // prompt's row.
-    void draw(std::size_t columns);
+    // prompt's row, as draw_row does.
+    void draw(std::size_t columns, std::string_view clear);
     // Appends to screen_ what resize sends.
     void draw_resized(std::size_t columns);
 
