@@ -132,8 +132,7 @@ LineEditor::Result LineEditor::apply(std::span<const unsigned char> key, std::si
             cursor_ += text.size();
             // At the end of a line that still fits, the text alone is what a terminal in line
             // mode would have echoed.
-            if (cursor_ == line_.size() &&
-                (own_row_ ? 0 : prompt_width_) + width(line_, 0, line_.size()) < columns) {
+            if (cursor_ == line_.size() && origin() + width(line_, 0, line_.size()) < columns) {
                 screen_ += text;
                 column_ += width(text, 0, text.size());
                 return {Step::editing, screen_};
@@ -238,10 +237,9 @@ void LineEditor::draw(std::size_t columns, std::string_view clear) {
 }
 
 void LineEditor::draw_row(std::size_t columns, std::string_view clear) {
-    const std::size_t origin = own_row_ ? 0 : prompt_width_;
     // The last column stays free, so that the cursor never stands past the edge, where
     // terminals differ on what the next character does.
-    const std::size_t room = columns - origin - 1;
+    const std::size_t room = columns - origin() - 1;
     // As much of the line before the cursor as fits, then as much after it as still fits.
     std::size_t first = cursor_;
     std::size_t used = 0;
@@ -267,7 +265,7 @@ void LineEditor::draw_row(std::size_t columns, std::string_view clear) {
     if (!own_row_) screen_ += prompt_line_;
     screen_.append(shown).append(clear).append("\r");
     columns_ = columns;
-    column_ = origin + width(line_, first, cursor_);
+    column_ = origin() + width(line_, first, cursor_);
     if (column_ > 0) {
         screen_ += "\x1b[";
         append_number(screen_, column_);

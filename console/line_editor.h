@@ -61,6 +61,8 @@ public:
 private:
     // Whether, on a terminal `columns` wide, the line stands on a row of its own.
     bool own_row(std::size_t columns) const;
+    // The column where the line begins on its row, as last drawn.
+    std::size_t origin() const { return own_row_ ? 0 : prompt_width_; }
     // Appends to screen_ what draws the prompt's last line, where the line follows it, and the
     // part of the line around the cursor over the line's row, then sends `clear` to erase what
     // an older drawing left after it.

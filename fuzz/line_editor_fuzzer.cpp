@@ -217,6 +217,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check_screen(editor.resize(widths[width]), true);
         }
     });
-    check_screen(editor.redraw(widths[width]).substr(1), true);
+    check_screen(editor.redraw(widths[width]), true);
     return 0;
 }
