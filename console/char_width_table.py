@@ -78,10 +78,12 @@ def main():
     print("namespace sigillo {\n")
     print(f'inline constexpr std::string_view unicode_version = "{version}";\n')
     print("// The characters that take other than one column, in ranges in order.")
+    print("// clang-format off")
     print(f"inline constexpr std::array<WidthRange, {len(spans)}> width_ranges = {{{{")
     for first, last, columns in spans:
         print(f"    {{0x{first:04X}, 0x{last:04X}, {columns}}},")
-    print("}};\n")
+    print("}};")
+    print("// clang-format on\n")
     print("}  // namespace sigillo")
 
 

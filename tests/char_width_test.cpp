@@ -55,7 +55,9 @@ const struct {
 };
 
 TEST(CharWidth, FromTheUnicodeData) {
-    for (const auto& c : characters) EXPECT_EQ(char_width(c.c), c.columns) << c.what;
+    for (const auto& c : characters) {
+        EXPECT_EQ(char_width(c.c), c.columns) << c.what << ", by Unicode " << unicode_version;
+    }
 }
 
 TEST(CharWidth, TableIsInOrder) {
