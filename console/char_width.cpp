@@ -7,11 +7,9 @@
 namespace sigillo {
 
 std::size_t char_width(char32_t c) {
-    const auto at = std::upper_bound(width_ranges.begin(), width_ranges.end(), c,
-                                     [](char32_t v, const WidthRange& r) { return v < r.first; });
-    if (at == width_ranges.begin()) return 1;
-    const WidthRange& range = *(at - 1);
-    return c <= range.last ? range.columns : 1;
+    // The last change at or before c; before the first, one column.
+    const auto after = std::upper_bound(width_changes.begin(), width_changes.end(), change(c, 3));
+    return after == width_changes.begin() ? 1 : *(after - 1) & 3;
 }
 
 }  // namespace sigillo

@@ -6,14 +6,16 @@
 // char_width_table.py makes the table from the database and says each rule.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace sigillo {
 
-// A run of code points that take the same number of columns, other than one.
-struct WidthRange {
-    char32_t first, last;
-    unsigned char columns;
-};
+// An entry of the table: from `first` on, up to the next entry, a character takes `columns`.
+// Packed in 32 bits, so that the table takes few pages: they are mapped with the program even
+// where no line is edited.
+constexpr std::uint32_t change(char32_t first, unsigned columns) {
+    return static_cast<std::uint32_t>(first) << 2 | columns;
+}
 
 // The columns that a terminal gives `c`: 0, 1 or 2.
 std::size_t char_width(char32_t c);

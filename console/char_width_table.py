@@ -63,26 +63,29 @@ def main():
         if (category in {"Mn", "Me", "Cf", "Zl", "Zp"} or hangul_joining) and c not in shown:
             put(((s, s) for s in span), 0)
 
-    spans = []
-    for c in sorted(width):
-        if spans and spans[-1][1] == c - 1 and spans[-1][2] == width[c]:
-            spans[-1][1] = c
-        else:
-            spans.append([c, c, width[c]])
+    # Where the columns change: from each first code point on, up to the next change.
+    changes = []
+    previous = 1
+    for c in sorted(set(width) | {c + 1 for c in width}):
+        if width.get(c, 1) != previous:
+            previous = width.get(c, 1)
+            changes.append((c, previous))
 
     print("// Made by char_width_table.py from the Unicode Character Database; do not edit.")
     print("#pragma once\n")
     print("#include <array>")
+    print("#include <cstdint>")
     print("#include <string_view>\n")
     print('#include "console/char_width.h"\n')
     print("namespace sigillo {\n")
     print(f'inline constexpr std::string_view unicode_version = "{version}";\n')
-    print("// The characters that take other than one column, in ranges in order.")
+    print("// Where the columns change, in order: from each first code point on, up to the next.")
     print("// clang-format off")
-    print(f"inline constexpr std::array<WidthRange, {len(spans)}> width_ranges = {{{{")
-    for first, last, columns in spans:
-        print(f"    {{0x{first:04X}, 0x{last:04X}, {columns}}},")
-    print("}};")
+    print(f"inline constexpr std::array<std::uint32_t, {len(changes)}> width_changes = {{")
+    for i in range(0, len(changes), 4):
+        row = ", ".join(f"change(0x{first:05X}, {columns})" for first, columns in changes[i:i + 4])
+        print(f"    {row},")
+    print("};")
     print("// clang-format on\n")
     print("}  // namespace sigillo")
 

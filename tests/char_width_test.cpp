@@ -60,13 +60,13 @@ TEST(CharWidth, FromTheUnicodeData) {
     }
 }
 
-TEST(CharWidth, TableIsInOrder) {
-    for (std::size_t i = 0; i < width_ranges.size(); ++i) {
-        const WidthRange& r = width_ranges[i];
-        EXPECT_LE(r.first, r.last) << i;
-        EXPECT_TRUE(r.columns == 0 || r.columns == 2) << i;
+TEST(CharWidth, TableChangesInOrder) {
+    for (std::size_t i = 0; i < width_changes.size(); ++i) {
+        const std::uint32_t columns = width_changes[i] & 3;
+        EXPECT_LE(columns, 2u) << i;
         if (i > 0) {
-            EXPECT_LT(width_ranges[i - 1].last, r.first) << i;
+            EXPECT_LT(width_changes[i - 1] >> 2, width_changes[i] >> 2) << i;
+            EXPECT_NE(width_changes[i - 1] & 3, columns) << i;
         }
     }
 }
