@@ -1,9 +1,9 @@
 #pragma once
 // How many columns a terminal gives a character, by the Unicode Character Database of the
-// version that char_width_table.h names (unicode_version, 15.0.0): two for East Asian wide and fullwidth
-// characters and for pictographs shown as emoji by default, none for combining and enclosing
-// marks, format characters and Hangul medial vowels and final consonants, one for the rest.
-// char_width_table.py makes the table from the database and says each rule.
+// version that char_width_table.h names (unicode_version, 15.0.0): two for East Asian wide and
+// fullwidth characters and for pictographs shown as emoji by default, none for combining and
+// enclosing marks, format characters and Hangul medial vowels and final consonants, one for the
+// rest. char_width_table.py makes the table from the database and says each rule.
 
 #include <cstddef>
 #include <cstdint>
