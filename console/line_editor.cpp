@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <utility>
 
+#include "console/char_width.h"
 #include "console/key.h"
 
 namespace sigillo {
@@ -54,79 +54,39 @@ bool is_continuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// The code point whose UTF-8 form begins at `at`; the line holds only whole characters, and
-// a cut one reads as far as it goes.
-char32_t code_point(std::string_view text, std::size_t at, std::size_t& next) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = std::min<std::size_t>(lead < 0x80   ? 1
-                                                     : lead < 0xE0 ? 2
-                                                     : lead < 0xF0 ? 3
-                                                                   : 4,
-                                                     text.size() - at);
-    char32_t c = lead < 0x80 ? lead : lead & (0x7Fu >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-    }
-    next = at + length;
-    return c;
-}
+// The fewest columns that the line is given beside the prompt; with fewer, it has a row of its
+// own.
+constexpr std::size_t least_room = 8;
 
-struct Range {
-    char32_t first, last;
-};
-// Combining marks and zero-width characters take no column of their own.
-constexpr std::array<Range, 6> zero_width = {{
-    {0x0300, 0x036F},
-    {0x1AB0, 0x1AFF},
-    {0x1DC0, 0x1DFF},
-    {0x200B, 0x200F},
-    {0x20D0, 0x20FF},
-    {0xFE00, 0xFE0F},
-}};
-// East Asian wide characters and the common emoji take two.
-constexpr std::array<Range, 14> double_width = {{
-    {0x1100, 0x115F},
-    {0x2E80, 0x303E},
-    {0x3041, 0x33FF},
-    {0x3400, 0x4DBF},
-    {0x4E00, 0x9FFF},
-    {0xA000, 0xA4CF},
-    {0xAC00, 0xD7A3},
-    {0xF900, 0xFAFF},
-    {0xFE30, 0xFE4F},
-    {0xFF00, 0xFF60},
-    {0xFFE0, 0xFFE6},
-    {0x1F300, 0x1F64F},
-    {0x1F900, 0x1F9FF},
-    {0x20000, 0x3FFFD},
-}};
-
-bool in(char32_t c, std::span<const Range> ranges) {
-    return std::any_of(ranges.begin(), ranges.end(),
-                       [c](const Range& r) { return r.first <= c && c <= r.last; });
-}
-
-// How many columns the terminal gives text[from, to).
+// How many columns the terminal gives text[from, to). The line holds only whole, valid
+// characters; a byte of none, as the prompt may hold, counts as one column.
 std::size_t width(std::string_view text, std::size_t from, std::size_t to) {
     std::size_t columns = 0;
     while (from < to) {
-        const char32_t c = code_point(text, from, from);
-        // Below U+0300 every character takes one column.
-        columns += c < 0x300 ? 1 : in(c, zero_width) ? 0 : in(c, double_width) ? 2 : 1;
+        const Utf8Char c = decode_utf8(text.substr(from));
+        columns += c.length == 0 ? 1 : char_width(c.code);
+        from += std::max<std::size_t>(c.length, 1);
     }
     return columns;
 }
 
 std::size_t next_char(std::string_view text, std::size_t at) {
-    do ++at;
-    while (at < text.size() && is_continuation(text[at]));
-    return at;
+    return at + decode_utf8(text.substr(at)).length;
 }
 
 std::size_t previous_char(std::string_view text, std::size_t at) {
     do --at;
     while (at > 0 && is_continuation(text[at]));
     return at;
+}
+
+// Erase to the end of the row, and to the end of the screen.
+constexpr std::string_view row_end = "\x1b[K", screen_end = "\x1b[J";
+
+void append_number(std::string& to, std::size_t n) {
+    std::array<char, 24> digits;
+    char* end = std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr;
+    to.append(digits.data(), end);
 }
 
 }  // namespace
@@ -140,8 +100,23 @@ LineEditor::LineEditor(std::string_view prompt, std::size_t capacity)
     screen_.reserve(4 * capacity);
 }
 
+bool LineEditor::own_row(std::size_t columns) const {
+    return prompt_width_ > 0 && columns < prompt_width_ + 1 + least_room;
+}
+
+std::string_view LineEditor::start(std::size_t columns) {
+    columns_ = std::max<std::size_t>(columns, 1);
+    own_row_ = own_row(columns_);
+    column_ = own_row_ ? 0 : prompt_width_;
+    screen_.assign(prompt_);
+    if (own_row_) screen_ += '\n';
+    return screen_;
+}
+
 LineEditor::Result LineEditor::apply(std::span<const unsigned char> key, std::size_t columns) {
     screen_.clear();
+    columns = std::max<std::size_t>(columns, 1);
+    if (columns != columns_) draw_resized(columns);
     const std::string_view text = key_echo(key);
     const std::string_view bytes(reinterpret_cast<const char*>(key.data()), key.size());
     const Edit edit = text.empty() || text == "\n" ? edit_of(bytes) : Edit::none;
@@ -152,19 +127,20 @@ LineEditor::Result LineEditor::apply(std::span<const unsigned char> key, std::si
     switch (edit) {
         case Edit::none:
             if (text.empty()) break;
-            if (line_.size() + text.size() > capacity_) return {Step::refused, {}};
+            if (line_.size() + text.size() > capacity_) return {Step::refused, screen_};
             line_.insert(cursor_, text);
             cursor_ += text.size();
             // At the end of a line that still fits, the text alone is what a terminal in line
             // mode would have echoed.
-            if (cursor_ == line_.size() &&
-                prompt_width_ + width(line_, 0, line_.size()) < columns) {
-                screen_ = text;
+            if (cursor_ == line_.size() && origin() + width(line_, 0, line_.size()) < columns) {
+                screen_ += text;
+                column_ += width(text, 0, text.size());
                 return {Step::editing, screen_};
             }
             break;
         case Edit::done:
-            return {Step::done, "\n"};
+            screen_ += '\n';
+            return {Step::done, screen_};
         case Edit::home:
             cursor_ = 0;
             break;
@@ -185,7 +161,7 @@ LineEditor::Result LineEditor::apply(std::span<const unsigned char> key, std::si
             }
             break;
         case Edit::erase_or_end:
-            if (line_.empty()) return {Step::ended, {}};
+            if (line_.empty()) return {Step::ended, screen_};
             [[fallthrough]];
         case Edit::erase:
             if (cursor_ < line_.size()) line_.erase(cursor_, next_char(line_, cursor_) - cursor_);
@@ -206,20 +182,64 @@ LineEditor::Result LineEditor::apply(std::span<const unsigned char> key, std::si
             break;
         }
     }
-    if (line_.size() != old_size || cursor_ != old_cursor) refresh(columns);
+    if (line_.size() != old_size || cursor_ != old_cursor) draw_row(columns, row_end);
     return {Step::editing, screen_};
+}
+
+std::string_view LineEditor::resize(std::size_t columns) {
+    screen_.clear();
+    columns = std::max<std::size_t>(columns, 1);
+    if (columns != columns_) draw_resized(columns);
+    return screen_;
+}
+
+void LineEditor::draw_resized(std::size_t columns) {
+    // A line that keeps its row of its own is drawn again alone: the terminal has rewrapped
+    // the prompt above it as it should be, and drawing it again could push rows off the top of
+    // a small screen, where they can no longer be cleared.
+    const bool line_alone = own_row_ && own_row(columns);
+    // The cursor's row, cut into rows of the new width, and above a row of its own the
+    // prompt's last line, cut so too.
+    std::size_t up = column_ / columns;
+    if (own_row_ && !line_alone) up += (prompt_width_ + columns - 1) / columns;
+    screen_ += '\r';
+    if (up > 0) {
+        screen_ += "\x1b[";
+        append_number(screen_, up);
+        screen_ += 'A';
+    }
+    // Drawn over what is there, and the rest cleared after the line, down to the end of the
+    // screen. Cleared only then: a screen cleared from its first column of its first row
+    // may be kept whole in the terminal's history.
+    if (line_alone) {
+        draw_row(columns, screen_end);
+    } else {
+        draw(columns, screen_end);
+    }
 }
 
 std::string_view LineEditor::redraw(std::size_t columns) {
     screen_.assign(prompt_.substr(0, prompt_.size() - prompt_line_.size()));
-    refresh(columns);
+    draw(std::max<std::size_t>(columns, 1), row_end);
     return screen_;
 }
 
-void LineEditor::refresh(std::size_t columns) {
+void LineEditor::draw(std::size_t columns, std::string_view clear) {
+    own_row_ = own_row(columns);
+    if (own_row_) {
+        screen_ += prompt_line_;
+        // The rest of the prompt's last row cleared, unless the prompt fills it: the cursor then
+        // stands on its last character, which would go too.
+        if (prompt_width_ % columns != 0) screen_ += row_end;
+        screen_ += '\n';
+    }
+    draw_row(columns, clear);
+}
+
+void LineEditor::draw_row(std::size_t columns, std::string_view clear) {
     // The last column stays free, so that the cursor never stands past the edge, where
     // terminals differ on what the next character does.
-    const std::size_t room = columns > prompt_width_ + 1 ? columns - prompt_width_ - 1 : 1;
+    const std::size_t room = columns - origin() - 1;
     // As much of the line before the cursor as fits, then as much after it as still fits.
     std::size_t first = cursor_;
     std::size_t used = 0;
@@ -240,16 +260,16 @@ void LineEditor::refresh(std::size_t columns) {
     }
 
     const std::string_view shown = std::string_view(line_).substr(first, last - first);
-    // Back to the line's start, then after the line the rest of an older, longer one cleared.
-    for (const std::string_view part :
-         {std::string_view("\r"), prompt_line_, shown, std::string_view("\x1b[K\r")}) {
-        screen_ += part;
-    }
-    const std::size_t column = prompt_width_ + width(line_, first, cursor_);
-    if (column > 0) {
-        std::array<char, 24> digits;
-        char* end = std::to_chars(digits.data(), digits.data() + digits.size(), column).ptr;
-        screen_.append("\x1b[").append(digits.data(), end).append("C");
+    // Back to the row's start, then after the line the rest of an older, longer one cleared.
+    screen_ += '\r';
+    if (!own_row_) screen_ += prompt_line_;
+    screen_.append(shown).append(clear).append("\r");
+    columns_ = columns;
+    column_ = origin() + width(line_, first, cursor_);
+    if (column_ > 0) {
+        screen_ += "\x1b[";
+        append_number(screen_, column_);
+        screen_ += 'C';
     }
 }
 

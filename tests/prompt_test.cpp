@@ -82,6 +82,68 @@ TEST(Prompt, TypingPast255BytesIsRefusedWithTheBell) {
     EXPECT_NE(shown.find("Forma semplificata : A\r\n"), std::string::npos) << shown;
 }
 
+TEST(Prompt, SequencesAndInvalidUtf8NeverEnterThePhrase) {
+    struct Case {
+        const char* name;
+        std::string typed;
+    };
+    // Each gives the phrase abc, whose form is CBA, unless a byte of no text reached it.
+    const Case cases[] = {
+        {"a CSI longer than a key", "\x1b[" + std::string(40, '7') + "~abc"},
+        {"a CSI of 10,000 bytes", "\x1b[" + std::string(10000, '1') + "~abc"},
+        {"an OSC reply", "\x1b]11;rgb:ffff/0000/0000\x1b\\abc"},
+        {"a DCS reply", "\x1bP1$r0m\x1b\\abc"},
+        {"an 8-bit CSI",
+         "\x9b"
+         "1;2Rabc"},
+        {"Alt+x", "a\x1bxbc"},
+        {"invalid UTF-8",
+         "\xe0\x81\x81"
+         "a\xed\xa0\x80"
+         "b\xf4\x90\x80\x80"
+         "c"},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = session(c.typed + "\rn");
+        EXPECT_NE(shown.find("Forma semplificata : CBA\r\n"), std::string::npos)
+            << c.name << ": " << shown.substr(0, 400);
+    }
+}
+
+// TERM dumb, empty or unset: the terminal's own line mode, with its erase key, and no escape
+// sequence written.
+TEST(Prompt, TerminalThatCannotMoveTheCursorEditsTheLineItself) {
+    for (const char* term : {"dumb", "", static_cast<const char*>(nullptr)}) {
+        const std::string name = term ? "TERM=" + std::string(term) : "no TERM";
+        Pty pty({program}, term);
+        ASSERT_TRUE(pty.wait_for(prompt)) << name;
+        pty.send("ciao mondox\x7f\r");
+        ASSERT_TRUE(pty.wait_for("(S/N) ? : ")) << name << ": " << pty.output();
+        pty.send("n");
+        const int status = pty.wait_exit();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name;
+        EXPECT_NE(pty.output().find("Forma semplificata : DNMOAIC\r\n"), std::string::npos)
+            << name << ": " << pty.output();
+        EXPECT_EQ(pty.output().find('\x1b'), std::string::npos) << name << ": " << pty.output();
+    }
+}
+
+TEST(Prompt, ResizeWhileTypingDrawsTheLineAnewAtTheNewWidth) {
+    Pty pty({program});
+    ASSERT_TRUE(pty.wait_for(prompt));
+    pty.send("ciao mo");
+    ASSERT_TRUE(pty.wait_for("ciao mo"));
+    // At 20 columns the line stands on a row of its own, under the prompt drawn anew.
+    pty.resize(20);
+    ASSERT_TRUE(pty.wait_for(std::string(prompt) + "\x1b[K\r\n\rciao mo\x1b[J")) << pty.output();
+    pty.send("ndo\r");
+    ASSERT_TRUE(pty.wait_for("(S/N) ? : ")) << pty.output();
+    pty.send("n");
+    pty.wait_exit();
+    EXPECT_NE(pty.output().find("Forma semplificata : DNMOAIC\r\n"), std::string::npos)
+        << pty.output();
+}
+
 TEST(Prompt, CtrlDOnAnEmptyLineIsTheEndOfInput) {
     EXPECT_EQ(session("\x04"), with_crlf(opening("") + "\n"));
 }

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,13 +11,14 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
 
 namespace sigillo::testing {
 
-Pty::Pty(const std::vector<std::string>& argv) {
+Pty::Pty(const std::vector<std::string>& argv, const char* term) {
     winsize size = {};
     size.ws_row = 40;
     size.ws_col = 120;
@@ -30,6 +32,11 @@ Pty::Pty(const std::vector<std::string>& argv) {
             signal(sig, SIG_DFL);
         const rlimit no_core = {0, 0};  // SIGQUIT would leave a core file behind
         setrlimit(RLIMIT_CORE, &no_core);
+        if (term) {
+            setenv("TERM", term, 1);
+        } else {
+            unsetenv("TERM");
+        }
         std::vector<char*> args;
         for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
@@ -53,6 +60,13 @@ void Pty::send(std::string_view bytes) {
         if (n <= 0) throw std::runtime_error("write to pty");
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
+}
+
+void Pty::resize(unsigned short columns) {
+    winsize size = {};
+    size.ws_row = 40;
+    size.ws_col = columns;
+    if (ioctl(master_, TIOCSWINSZ, &size) != 0) throw std::runtime_error("resize pty");
 }
 
 int Pty::pump(int ms) {

@@ -13,14 +13,17 @@ namespace sigillo::testing {
 
 class Pty {
 public:
-    // Starts argv[0] with argv, in a new session whose controlling terminal is the pty.
-    explicit Pty(const std::vector<std::string>& argv);
+    // Starts argv[0] with argv, in a new session whose controlling terminal is the pty, 120
+    // columns wide, with TERM set to `term`, or unset when it is null.
+    explicit Pty(const std::vector<std::string>& argv, const char* term = "xterm");
     ~Pty();
     Pty(const Pty&) = delete;
     Pty& operator=(const Pty&) = delete;
 
     // Types bytes at the terminal.
     void send(std::string_view bytes);
+    // Makes the terminal `columns` wide, as a resized window does: the child is sent SIGWINCH.
+    void resize(unsigned short columns);
     // Reads until `text` appears in the output after what earlier waits consumed. False when
     // it has not appeared within the limit, or the terminal closed first.
     bool wait_for(std::string_view text,

@@ -3,9 +3,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 #include "console/key.h"
 #include "console/line_editor.h"
@@ -22,10 +23,31 @@ namespace {
 // than this. A key that cannot go on is taken at once.
 constexpr int key_rest_ms = 50;
 
-// Waits until fd is ready for `events`, or `ms` pass (-1: no limit). Whether it is ready.
+// Waits until fd is ready for `events`, or `ms` pass (-1: no limit). Whether it is ready. A
+// signal ends a wait without limit, so that the caller can see to it; a wait with a limit goes
+// on after one, for no more than the time that was left.
 bool wait_for(int fd, short events, int ms) {
     pollfd p = {fd, events, 0};
-    return poll(&p, 1, ms) > 0;
+    timespec start = {};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        const int ready = poll(&p, 1, ms);
+        if (ready >= 0 || errno != EINTR || ms < 0) return ready > 0;
+        timespec now = {};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const long passed =
+            (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+        if (passed >= ms) return false;
+        ms -= static_cast<int>(passed);
+        start = now;
+    }
+}
+
+// Whether the terminal can move the cursor, which the line editor needs. A terminal that cannot,
+// as TERM says by dumb or by its absence, edits the line itself in its line mode.
+bool moves_cursor() {
+    const char* term = std::getenv("TERM");
+    return term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
 }
 
 // The width of the terminal on standard output; 80 when it does not say.
@@ -51,19 +73,21 @@ protected:
     void drain(std::string_view bytes) override;
 
 private:
-    using Key = std::array<unsigned char, key_max>;
-    // Reads one key from the terminal into `key` and returns its length, 0 at end of input.
-    std::size_t read_key(Key& key);
+    // Reads one key from the terminal and returns its bytes, valid until the next key is read;
+    // none at end of input.
+    std::span<const unsigned char> read_key();
     // ask_key at a terminal. Out of line, so that a piped series' key saves no registers for
     // the terminal's work.
     [[gnu::noinline]] std::optional<unsigned char> ask_terminal_key(std::string_view question);
 
     const bool tty_ = isatty(STDIN_FILENO) == 1;
-    // The line is edited only where the editor's drawing shows: on the same terminal's screen.
-    const bool editing_ = tty_ && isatty(STDOUT_FILENO) == 1;
+    // The line is edited only where the editor's drawing shows: on the same terminal's screen,
+    // and one that can move the cursor.
+    const bool editing_ = tty_ && isatty(STDOUT_FILENO) == 1 && moves_cursor();
     const bool errors_tty_ = isatty(STDERR_FILENO) == 1;
     // Whether the last text written out left its line open, for a message to start a line.
     bool line_open_ = false;
+    KeySplitter splitter_;
     // What waits for input, drawn again when the program goes on after a stop: the question
     // waiting for a key, or the line being edited.
     std::string_view asking_;
@@ -73,6 +97,7 @@ private:
 std::size_t LinuxConsole::fill(std::span<char> buf) {
     for (;;) {
         if (KeyMode::take_resumed()) drain(editor_ ? editor_->redraw(columns()) : asking_);
+        if (KeyMode::take_resized() && editor_) drain(editor_->resize(columns()));
         const ssize_t n = ::read(STDIN_FILENO, buf.data(), buf.size());
         if (n >= 0) return static_cast<std::size_t>(n);
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -102,39 +127,35 @@ void LinuxConsole::drain(std::string_view bytes) {
     }
 }
 
-std::size_t LinuxConsole::read_key(Key& key) {
+std::span<const unsigned char> LinuxConsole::read_key() {
     // One byte at a time, so that no byte past this key is taken from the terminal: it stays
     // there for the next question, or for the shell.
-    std::size_t len = 0;
-    if (const auto first = peek(1)) {
-        take();
-        key[len++] = *first;
-    }
-    while (len > 0 && key_open({key.data(), len}) &&
-           (has_buffered() || wait_for(STDIN_FILENO, POLLIN, key_rest_ms))) {
+    const auto first = peek(1);
+    if (!first) return {};
+    take();
+    splitter_.begin(*first);
+    while (splitter_.open() && (has_buffered() || wait_for(STDIN_FILENO, POLLIN, key_rest_ms))) {
         const auto next = peek(1);
-        if (!next || !key_takes({key.data(), len}, *next)) break;
+        if (!next || !splitter_.take(*next)) break;
         take();
-        key[len++] = *next;
     }
-    return len;
+    return splitter_.key();
 }
 
 std::size_t LinuxConsole::read_line(std::string_view prompt, std::span<char> line) {
     if (!editing_) return StreamConsole::read_line(prompt, line);
     // The prompt goes out once the terminal is switched, so that nothing typed after it shows
     // is echoed by the terminal in line mode.
-    write(prompt);
     LineEditor editor(prompt, line.size());
+    write(editor.start(columns()));
     {
         const KeyMode mode;
         flush();
         editor_ = &editor;
         // Rung once the keys at hand are used up, so that a long paste rings once.
         bool bell = false;
-        Key key;
-        while (const std::size_t len = read_key(key)) {
-            const auto [step, screen] = editor.apply({key.data(), len}, columns());
+        for (auto key = read_key(); !key.empty(); key = read_key()) {
+            const auto [step, screen] = editor.apply(key, columns());
             write(screen);
             bell = bell || step == LineEditor::Step::refused;
             if (step == LineEditor::Step::ended) end_input();
@@ -158,16 +179,15 @@ std::optional<unsigned char> LinuxConsole::ask_terminal_key(std::string_view que
     // The question goes out once the terminal is switched, as the prompt does; a write that
     // fails then ends the program by SIGPIPE, or by OutputError, with the terminal put back.
     write(question);
-    Key key;
-    std::size_t len = 0;
+    std::span<const unsigned char> key;
     {
         const KeyMode mode;
         asking_ = question;
-        len = read_key(key);
+        key = read_key();
         asking_ = {};
     }
-    if (len == 0) return std::nullopt;
-    write(key_echo({key.data(), len}));
+    if (key.empty()) return std::nullopt;
+    write(key_echo(key));
     return key[0];
 }
 

@@ -14,7 +14,8 @@ namespace {
 
 constexpr int fd = STDIN_FILENO;
 // SIGPIPE too: a reader of standard output that goes away must not leave the terminal switched.
-constexpr std::array handled = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGTSTP};
+// SIGWINCH, the terminal's new size, changes nothing of the terminal's.
+constexpr std::array handled = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGTSTP, SIGWINCH};
 
 // The settings found, and what was installed before our handlers. They are written only while
 // every handled signal is blocked, so a handler never sees them half-written.
@@ -22,6 +23,7 @@ termios saved;
 std::array<struct sigaction, handled.size()> previous;
 std::array<bool, handled.size()> installed;
 volatile sig_atomic_t resumed = 0;
+volatile sig_atomic_t resized = 0;
 
 termios one_key(termios t) {
     t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
@@ -46,12 +48,17 @@ void set_default(int sig) {
 
 void on_ending(int sig);
 void on_stop(int sig);
+void on_resize(int) {
+    resized = 1;
+}
 
 struct sigaction our_action(int sig) {
     struct sigaction act = {};
-    act.sa_handler = sig == SIGTSTP ? on_stop : on_ending;
+    act.sa_handler = sig == SIGTSTP ? on_stop : sig == SIGWINCH ? on_resize : on_ending;
     act.sa_mask = handled_set();
-    act.sa_flags = 0;  // no SA_RESTART: a resumed read returns, so the question can be asked again
+    // No SA_RESTART: a read returns after a stop or a resize, so that what waits for input can be
+    // drawn again.
+    act.sa_flags = 0;
     return act;
 }
 
@@ -133,6 +140,12 @@ KeyMode::~KeyMode() {
 bool KeyMode::take_resumed() {
     const bool was = resumed != 0;
     resumed = 0;
+    return was;
+}
+
+bool KeyMode::take_resized() {
+    const bool was = resized != 0;
+    resized = 0;
     return was;
 }
 

@@ -8,7 +8,8 @@ namespace sigillo {
 // signals from the keyboard stay on. While it lasts, SIGINT, SIGQUIT, SIGTERM, SIGHUP and
 // SIGPIPE first put the terminal back and then end the program by their default action.
 // SIGTSTP puts it back while the program is stopped, and on resuming switches again on top of
-// whatever settings the user made meanwhile. A signal the program found ignored stays ignored.
+// whatever settings the user made meanwhile. SIGWINCH, a new size of the terminal, is only
+// noted. A signal the program found ignored stays ignored.
 class KeyMode {
 public:
     KeyMode();
@@ -19,6 +20,9 @@ public:
     // Whether the program was stopped and resumed since the last call; the read that was
     // waiting then returned early with EINTR.
     static bool take_resumed();
+    // Whether the terminal's size changed since the last call; the read that was waiting then
+    // returned early with EINTR.
+    static bool take_resized();
 
 private:
     bool active_ = false;  // false when standard input is no terminal we could switch
