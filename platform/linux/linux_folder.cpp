@@ -10,6 +10,7 @@
 #include <charconv>
 
 #include "console/folder.h"
+#include "platform/linux/signals.h"
 
 namespace sigillo {
 
@@ -57,18 +58,17 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
-// The signals that end the program; the terminal's guard puts the terminal back on the same.
-constexpr std::array ending = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE};
+void on_ending(int sig);
 
-// The hidden file being written, which a signal that ends the program removes first. Written
-// only while every ending signal is blocked, so that the handler never sees it half-written.
+// The hidden file being written, which a signal that ends the program removes first, and the
+// handlers that do it. Written only while every ending signal is blocked, so that the handler
+// never sees them half-written.
 struct Hidden {
     int dir = -1;  // -1: there is none
     std::array<char, 32> name;
-    std::array<struct sigaction, ending.size()> previous;
-    std::array<bool, ending.size()> installed;
 };
 Hidden hidden;
+Handlers handlers(ending_signals, on_ending);
 
 // Only async-signal-safe calls: unlinkat, sigaction, raise. The previous action is put back and
 // the signal raised again: blocked while the handler runs, it is taken by that action, the
@@ -77,29 +77,10 @@ void on_ending(int sig) {
     const int saved_errno = errno;
     if (hidden.dir >= 0) unlinkat(hidden.dir, hidden.name.data(), 0);
     hidden.dir = -1;
-    for (std::size_t i = 0; i < ending.size(); ++i) {
-        if (ending[i] == sig && hidden.installed[i]) sigaction(sig, &hidden.previous[i], nullptr);
-    }
+    handlers.put_back(sig);
     raise(sig);
     errno = saved_errno;
 }
-
-// Blocks every ending signal for the life of the object.
-class Blocked {
-public:
-    Blocked() {
-        sigset_t set;
-        sigemptyset(&set);
-        for (const int sig : ending) sigaddset(&set, sig);
-        sigprocmask(SIG_BLOCK, &set, &old_);
-    }
-    ~Blocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
-    Blocked(const Blocked&) = delete;
-    Blocked& operator=(const Blocked&) = delete;
-
-private:
-    sigset_t old_;
-};
 
 // A new, hidden file in `dir`, open for writing, for the life of the object: it is removed when
 // the object goes, unless it was given its name, and when a signal ends the program meanwhile.
@@ -109,7 +90,7 @@ public:
     // fd() is negative, with errno set, when no file could be made. O_EXCL never opens a file
     // or a link that is already there, so a name someone else took is only passed over.
     HiddenFile(int dir, unsigned& count) : dir_(dir) {
-        const Blocked blocked;
+        const Blocked blocked(ending_signals);
         for (int tries = 0; tries < 100 && fd_ < 0; ++tries) {
             char* end = std::copy_n(".sigillo-", 9, name_.data());
             end = std::to_chars(end, name_.data() + 20, getpid(), 36).ptr;
@@ -121,28 +102,16 @@ public:
         if (fd_ < 0) return;
         hidden.dir = dir_;
         hidden.name = name_;
-        for (std::size_t i = 0; i < ending.size(); ++i) {
-            struct sigaction current;
-            sigaction(ending[i], nullptr, &current);
-            hidden.installed[i] = current.sa_handler != SIG_IGN;
-            if (!hidden.installed[i]) continue;
-            struct sigaction ours = {};
-            ours.sa_handler = on_ending;
-            sigemptyset(&ours.sa_mask);
-            for (const int sig : ending) sigaddset(&ours.sa_mask, sig);
-            sigaction(ending[i], &ours, &hidden.previous[i]);
-        }
+        handlers.install();
     }
 
     ~HiddenFile() {
         if (fd_ < 0) return;
-        const Blocked blocked;
+        const Blocked blocked(ending_signals);
         ::close(fd_);
         if (hidden.dir >= 0) unlinkat(dir_, name_.data(), 0);
         hidden.dir = -1;
-        for (std::size_t i = 0; i < ending.size(); ++i) {
-            if (hidden.installed[i]) sigaction(ending[i], &hidden.previous[i], nullptr);
-        }
+        handlers.restore();
     }
 
     HiddenFile(const HiddenFile&) = delete;
@@ -153,7 +122,7 @@ public:
     // Gives the file `name` in one step that never replaces a file already there; 0, or the
     // error. From then on the file is no longer removed.
     int name_as(const char* name) {
-        const Blocked blocked;
+        const Blocked blocked(ending_signals);
         const int error =
             renameat2(dir_, name_.data(), dir_, name, RENAME_NOREPLACE) == 0 ? 0 : errno;
         // Where the file system cannot rename without replacing, a link never replaces; the

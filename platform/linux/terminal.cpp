@@ -4,24 +4,30 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstddef>
+
+#include "platform/linux/signals.h"
 
 namespace sigillo {
 
 namespace {
 
 constexpr int fd = STDIN_FILENO;
-// SIGPIPE too: a reader of standard output that goes away must not leave the terminal switched.
-// SIGWINCH, the terminal's new size, changes nothing of the terminal's.
+// The ending signals, a stop, and SIGWINCH, the terminal's new size, which changes nothing of
+// the terminal's.
 constexpr std::array handled = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGTSTP, SIGWINCH};
+static_assert(std::ranges::all_of(ending_signals, [](int sig) {
+    return std::ranges::find(handled, sig) != handled.end();
+}));
 
-// The settings found, and what was installed before our handlers. They are written only while
+void on_signal(int sig);
+
+// The settings found, and the handlers over what was there before. They are written only while
 // every handled signal is blocked, so a handler never sees them half-written.
 termios saved;
-std::array<struct sigaction, handled.size()> previous;
-std::array<bool, handled.size()> installed;
+Handlers handlers(handled, on_signal);
 volatile sig_atomic_t resumed = 0;
 volatile sig_atomic_t resized = 0;
 
@@ -32,55 +38,17 @@ termios one_key(termios t) {
     return t;
 }
 
-sigset_t handled_set() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int sig : handled) sigaddset(&set, sig);
-    return set;
-}
+// Only async-signal-safe calls below: tcsetattr, tcgetattr, sigaction, sigprocmask, raise.
 
-void set_default(int sig) {
+// Puts the terminal back while the program is stopped, and switches it again, on top of what
+// the user changed meanwhile, when it goes on.
+void on_stop() {
+    const int saved_errno = errno;
+    tcsetattr(fd, TCSANOW, &saved);
     struct sigaction dfl = {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
-    sigaction(sig, &dfl, nullptr);
-}
-
-void on_ending(int sig);
-void on_stop(int sig);
-void on_resize(int) {
-    resized = 1;
-}
-
-struct sigaction our_action(int sig) {
-    struct sigaction act = {};
-    act.sa_handler = sig == SIGTSTP ? on_stop : sig == SIGWINCH ? on_resize : on_ending;
-    act.sa_mask = handled_set();
-    // No SA_RESTART: a read returns after a stop or a resize, so that what waits for input can be
-    // drawn again.
-    act.sa_flags = 0;
-    return act;
-}
-
-void restore_handlers() {
-    for (std::size_t i = 0; i < handled.size(); ++i) {
-        if (installed[i]) sigaction(handled[i], &previous[i], nullptr);
-    }
-}
-
-// Only async-signal-safe calls below: tcsetattr, tcgetattr, sigaction, sigprocmask, raise.
-
-void on_ending(int sig) {
-    tcsetattr(fd, TCSANOW, &saved);
-    set_default(sig);
-    // Blocked while the handler runs, the signal ends the program as soon as the handler returns.
-    raise(sig);
-}
-
-void on_stop(int) {
-    const int saved_errno = errno;
-    tcsetattr(fd, TCSANOW, &saved);
-    set_default(SIGTSTP);
+    sigaction(SIGTSTP, &dfl, nullptr);
     raise(SIGTSTP);
     sigset_t tstp, mask;
     sigemptyset(&tstp);
@@ -88,53 +56,43 @@ void on_stop(int) {
     sigprocmask(SIG_UNBLOCK, &tstp, &mask);  // the program stops here, until it is continued
     sigprocmask(SIG_SETMASK, &mask, nullptr);
 
-    const struct sigaction ours = our_action(SIGTSTP);
-    sigaction(SIGTSTP, &ours, nullptr);
-    tcgetattr(fd, &saved);  // keeps what the user changed while the program was stopped
+    handlers.reinstall(SIGTSTP);
+    tcgetattr(fd, &saved);
     const termios mode = one_key(saved);
     tcsetattr(fd, TCSANOW, &mode);
     resumed = 1;
     errno = saved_errno;
 }
 
-// Blocks every handled signal for the life of the object.
-class Blocked {
-public:
-    Blocked() {
-        const sigset_t set = handled_set();
-        sigprocmask(SIG_BLOCK, &set, &old_);
+void on_signal(int sig) {
+    if (sig == SIGTSTP) return on_stop();
+    if (sig == SIGWINCH) {
+        resized = 1;
+        return;
     }
-    ~Blocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
-    Blocked(const Blocked&) = delete;
-    Blocked& operator=(const Blocked&) = delete;
-
-private:
-    sigset_t old_;
-};
+    tcsetattr(fd, TCSANOW, &saved);
+    handlers.put_back(sig);
+    // Blocked while the handler runs, the signal is taken by the action put back as soon as
+    // the handler returns.
+    raise(sig);
+}
 
 }  // namespace
 
 KeyMode::KeyMode() {
-    const Blocked blocked;
+    const Blocked blocked(handled);
     if (tcgetattr(fd, &saved) != 0) return;
-    for (std::size_t i = 0; i < handled.size(); ++i) {
-        struct sigaction current;
-        sigaction(handled[i], nullptr, &current);
-        installed[i] = current.sa_handler != SIG_IGN;
-        if (!installed[i]) continue;
-        const struct sigaction ours = our_action(handled[i]);
-        sigaction(handled[i], &ours, &previous[i]);
-    }
+    handlers.install();
     const termios mode = one_key(saved);
     active_ = tcsetattr(fd, TCSANOW, &mode) == 0;
-    if (!active_) restore_handlers();
+    if (!active_) handlers.restore();
 }
 
 KeyMode::~KeyMode() {
     if (!active_) return;
-    const Blocked blocked;
+    const Blocked blocked(handled);
     tcsetattr(fd, TCSANOW, &saved);
-    restore_handlers();
+    handlers.restore();
 }
 
 bool KeyMode::take_resumed() {
