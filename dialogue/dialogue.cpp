@@ -117,11 +117,12 @@ int show_anagrams(Console& con, Heap& heap, std::string_view word,
         return 1;
     }
 
+    Anagrams anagrams(rnd, word);
     // Counted in 64 bits, so the numbers never wrap in any run a person or script could make.
     std::int64_t possibility = 1;
     NumberedAnagram shown(wordlen);
     do {
-        draw_anagram(rnd, word, arr.first(wordlen), shown.letters());
+        anagrams.draw(arr.first(wordlen), shown.letters());
         con.write(shown.text());
         if (glyphs) glyphs->anagram_shown(possibility, {shown.letters().data(), wordlen}, seed);
         ++possibility;
