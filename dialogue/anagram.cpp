@@ -7,50 +7,70 @@ namespace sigillo {
 
 namespace {
 
-// The draw's lanes, one byte each: lane j holds draw j's rank in a pool once it has been read,
-// and `unread` before.
-constexpr std::uint8_t unread = 0xC0;
+// The draw's lanes, one byte each: lane j holds draw j's index marked unread until the draw is
+// read, then its rank in a pool; reading it flips `read`'s bits. The helpers are always inlined:
+// as calls, at -Os as the page is built, they made the draw 4 times as slow (bench/README.md).
+constexpr std::uint8_t read_mark = 0xC0;
+#define SIGILLO_LANES [[gnu::always_inline]] inline
 
 #if SIGILLO_VECTOR_UNITS
-// Sixteen lanes in a vector register.
+// Sixteen lanes in a vector register, each step working on all of them. An unread lane is
+// below 0, a lane read its rank.
 using Lanes = std::int8_t __attribute__((vector_size(16)));
+constexpr std::uint8_t unread_mark = 0xC0;
+// Unrolled: rolled, the series took twice as long (bench/README.md).
+#define SIGILLO_UNROLLED _Pragma("GCC unroll 4")
+constexpr std::size_t first_vector(std::size_t) {
+    return 0;
+}
+constexpr std::size_t last_vector(std::size_t) {
+    return Anagrams::lanes / sizeof(Lanes);
+}
 
-Lanes every(std::uint8_t lane) {
+SIGILLO_LANES Lanes every(std::uint8_t lane) {
     return Lanes{} + static_cast<std::int8_t>(lane);
 }
-// 1 in every lane read whose rank is at or above k, 0 in every other lane; `unread` is below 0.
-Lanes rises(Lanes lanes, std::uint8_t k) {
+// 1 in every lane read whose rank is at or above k, 0 in every other lane.
+SIGILLO_LANES Lanes rises(Lanes lanes, std::uint8_t k) {
     return -(lanes > every(static_cast<std::uint8_t>(k - 1)));
 }
 #else
-// Sixteen lanes, four to a 32-bit element, for machines without vector registers: the arithmetic
-// below carries and borrows nothing from one lane into the next.
-using Lanes = std::uint32_t __attribute__((vector_size(16)));
-
-Lanes every(std::uint8_t lane) {
-    return Lanes{} + lane * 0x01010101u;
+// Four lanes to a 32-bit word, for machines without vector registers, each step working only on
+// the words that hold lanes i to the word's last, where lanes change. An unread lane is its
+// index + 0x40, a lane read its rank + 0x80, so its difference with an index keeps its top bit
+// where it is read and at or above the index, and borrows nothing from the lane above.
+using Lanes = std::uint32_t;
+constexpr std::uint8_t unread_mark = 0x40;
+// Not unrolled: on DOS, unrolled, a series of 10 letters took 15% longer (bench/README.md).
+#define SIGILLO_UNROLLED
+constexpr std::size_t first_vector(std::size_t i) {
+    return i / sizeof(Lanes);
 }
-Lanes rises(Lanes lanes, std::uint8_t k) {
-    // (lane | 0x80) - k keeps its top bit where the lane is at or above k; ~lane, where it has
-    // been read.
-    const Lanes top = every(0x80);
-    return (((lanes | top) - every(k)) & ~lanes & top) >> 7;
+constexpr std::size_t last_vector(std::size_t wordlen) {
+    return (wordlen + sizeof(Lanes) - 1) / sizeof(Lanes);
+}
+
+SIGILLO_LANES Lanes every(std::uint8_t lane) {
+    return lane * 0x01010101u;
+}
+SIGILLO_LANES Lanes rises(Lanes lanes, std::uint8_t k) {
+    return ((lanes - every(k)) >> 7) & every(1);
 }
 #endif
 
-constexpr std::size_t vectors = Anagrams::lanes / sizeof(Lanes);
-
-Lanes lanes_at(const std::uint8_t* bytes) {
+SIGILLO_LANES Lanes lanes_at(const std::uint8_t* bytes) {
     Lanes lanes;
-    std::memcpy(&lanes, bytes, sizeof lanes);
+    __builtin_memcpy(&lanes, bytes, sizeof lanes);
     return lanes;
 }
 
-// Read from offset Anagrams::lanes - i, the lanes that pick lane i: all ones in lane i, 0 in
+constexpr std::size_t vectors = Anagrams::lanes / sizeof(Lanes);
+
+// Read from offset Anagrams::lanes - i, the lanes that read lane i: `read_mark` in lane i, 0 in
 // every other.
-constexpr auto picking = [] {
+constexpr auto reading = [] {
     std::array<std::uint8_t, 2 * Anagrams::lanes> bytes{};
-    bytes[Anagrams::lanes] = unread;
+    bytes[Anagrams::lanes] = read_mark;
     return bytes;
 }();
 
@@ -67,17 +87,6 @@ std::uint8_t index_below(Rnd& rnd, std::size_t n) {
 }
 
 }  // namespace
-
-Anagrams::Anagrams(Rnd rnd, std::string_view word) : rnd_(rnd), word_(word) {
-    assert(word.size() <= max_letters);
-    for (std::size_t j = 0; j < word.size(); ++j) {
-        indices_[next_][j] = index_below(rnd_, word.size() - j);
-    }
-    // Reads the first anagram's positions; what it gives is no anagram's.
-    std::array<std::int16_t, max_letters> arr;
-    std::array<char, max_letters> letters;
-    draw({arr.data(), word.size()}, {letters.data(), word.size()});
-}
 
 // Draw j takes index k_j into the pool left by draws 0 to j - 1. Read from the last draw to the
 // first, the positions are found without a pool: draw j's rank in the pool before draw i, i < j,
@@ -97,22 +106,33 @@ SIGILLO_CLONES void Anagrams::draw(std::span<std::int16_t> arr, std::span<char> 
     Rnd rnd = rnd_;
     Lanes ranks[vectors];
     for (std::size_t v = 0; v < vectors; ++v) {
-        ranks[v] = lanes_at(drawn + v * sizeof(Lanes)) ^ every(unread);
+        ranks[v] = lanes_at(drawn + v * sizeof(Lanes)) ^ every(unread_mark);
     }
     for (std::size_t j = 0; j < wordlen; ++j) {
         ahead[j] = index_below(rnd, wordlen - j);
-        arr[j] = positions_[j];
-        letters[j] = word[positions_[j]];
+        const std::size_t p = positions_[j] & 0x3Fu;  // what `read_mark` leaves of the marks
+        arr[j] = static_cast<std::int16_t>(p);
+        letters[j] = word[p];
         const std::size_t i = wordlen - 1 - j;
-        const std::uint8_t* const pick = picking.data() + lanes - i;
-        // Unrolled: rolled, the series takes twice as long (bench/run.sh).
-#pragma GCC unroll 4
-        for (std::size_t v = 0; v < vectors; ++v) {
-            ranks[v] = (ranks[v] ^ lanes_at(pick + v * sizeof(Lanes))) + rises(ranks[v], drawn[i]);
+        const std::uint8_t* const read = reading.data() + lanes - i;
+        SIGILLO_UNROLLED
+        for (std::size_t v = first_vector(i); v < last_vector(wordlen); ++v) {
+            ranks[v] = (ranks[v] ^ lanes_at(read + v * sizeof(Lanes))) + rises(ranks[v], drawn[i]);
         }
     }
     rnd_ = rnd;
     std::memcpy(positions_.data(), ranks, sizeof ranks);
+}
+
+Anagrams::Anagrams(Rnd rnd, std::string_view word) : rnd_(rnd), word_(word) {
+    assert(word.size() <= max_letters);
+    for (std::size_t j = 0; j < word.size(); ++j) {
+        indices_[next_][j] = index_below(rnd_, word.size() - j);
+    }
+    // Reads the first anagram's positions; what it gives is no anagram's.
+    std::array<std::int16_t, max_letters> arr;
+    std::array<char, max_letters> letters;
+    draw({arr.data(), word.size()}, {letters.data(), word.size()});
 }
 
 }  // namespace sigillo
