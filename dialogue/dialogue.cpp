@@ -102,9 +102,9 @@ int show_anagrams(Console& con, Heap& heap, std::string_view word,
     Rnd rnd;
     rnd.rnd_seed(seed);
 
-    // The anagram's positions, and room for the pool of positions not yet drawn; the draw keeps
-    // the pool in registers or on its own stack instead, but a heap that cannot give this room
-    // still ends the series before its first anagram.
+    // The anagram's positions, and room for the pool of positions not yet drawn; the draw finds
+    // the positions without a pool, but a heap that cannot give this room still ends the series
+    // before its first anagram.
     const std::size_t wordlen = word.size();
     const Entries arr(heap, wordlen + 1);
     if (!arr) {
