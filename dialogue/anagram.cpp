@@ -8,8 +8,9 @@ namespace sigillo {
 namespace {
 
 // The draw's lanes, one byte each: lane j holds draw j's index marked unread until the draw is
-// read, then its rank in a pool; reading it flips `read`'s bits. The helpers are always inlined:
-// as calls, at -Os as the page is built, they made the draw 4 times as slow (bench/README.md).
+// read, then its rank in a pool; reading it flips the bits of `read_mark`. The helpers are always
+// inlined: as calls, at -Os as the page is built, they made the page's draw twice as slow
+// (bench/README.md).
 constexpr std::uint8_t read_mark = 0xC0;
 #define SIGILLO_LANES [[gnu::always_inline]] inline
 
@@ -41,7 +42,8 @@ SIGILLO_LANES Lanes rises(Lanes lanes, std::uint8_t k) {
 // where it is read and at or above the index, and borrows nothing from the lane above.
 using Lanes = std::uint32_t;
 constexpr std::uint8_t unread_mark = 0x40;
-// Not unrolled: on DOS, unrolled, a series of 10 letters took 15% longer (bench/README.md).
+// Not unrolled: on DOS, unrolled, the series took 8% (36 letters) to 17% (10) longer
+// (bench/README.md).
 #define SIGILLO_UNROLLED
 constexpr std::size_t first_vector(std::size_t i) {
     return i / sizeof(Lanes);
@@ -58,6 +60,8 @@ SIGILLO_LANES Lanes rises(Lanes lanes, std::uint8_t k) {
 }
 #endif
 
+// The builtin, which a freestanding build (DOS) does not call out for: with a call for each,
+// the DOS series took 60% longer (bench/README.md).
 SIGILLO_LANES Lanes lanes_at(const std::uint8_t* bytes) {
     Lanes lanes;
     __builtin_memcpy(&lanes, bytes, sizeof lanes);
@@ -74,9 +78,10 @@ constexpr auto reading = [] {
     return bytes;
 }();
 
-// Where the loader can choose among copies, the loop is also built for AVX2, whose three-operand
-// forms spare copies of the lanes: on x86-64 the series takes N% less time (bench/run.sh).
-#if defined(__x86_64__) && defined(__linux__)
+// Where the loader can choose among copies, the loop is also built for AVX2: on this kind of
+// x86-64, the series takes 10% less time (bench/README.md). GCC's copies only: clang's need
+// every call to see them.
+#if defined(__x86_64__) && defined(__linux__) && !defined(__clang__)
 #define SIGILLO_CLONES [[gnu::target_clones("avx2", "default")]]
 #else
 #define SIGILLO_CLONES

@@ -15,8 +15,8 @@ namespace sigillo {
 
 // Anagram i's draw j takes index rnd_below(n - j), n = word.size(), into the pool of the
 // positions not yet drawn, in increasing order, and takes that position out of the pool; so the
-// series depends on the random source alone. The indices of the anagram after the one drawn
-// are drawn ahead, so `rnd` runs one anagram ahead of what has been drawn.
+// series depends on the random source alone. The indices of the two anagrams after the one
+// drawn are drawn ahead, so the copy of `rnd` runs two anagrams ahead of what has been given.
 class Anagrams {
 public:
     // `word`, at most max_letters long, must outlive the series.
@@ -32,10 +32,10 @@ public:
 private:
     Rnd rnd_;
     std::string_view word_;
-    // The indices of the anagram to draw next, and room for those of the one after it.
+    // The indices of the anagram whose positions are read next, and room for the next ones.
     std::array<std::array<std::uint8_t, lanes>, 2> indices_{};
     std::size_t next_ = 0;
-    std::array<std::uint8_t, lanes> positions_{};  // the next anagram's
+    std::array<std::uint8_t, lanes> positions_{};  // those of the anagram given next, marked
 };
 
 }  // namespace sigillo
