@@ -15,8 +15,8 @@ constexpr std::uint8_t read_mark = 0xC0;
 #define SIGILLO_LANES [[gnu::always_inline]] inline
 
 #if SIGILLO_VECTOR_UNITS
-// Sixteen lanes in a vector register, each step working on all of them. An unread lane is
-// below 0, a lane read its rank.
+// Sixteen lanes in a vector register, each step working on all of them and reading lane i in
+// all of them. An unread lane is below 0, a lane read its rank.
 using Lanes = std::int8_t __attribute__((vector_size(16)));
 constexpr std::uint8_t unread_mark = 0xC0;
 // Unrolled: rolled, the series took twice as long (bench/README.md).
@@ -24,7 +24,10 @@ constexpr std::uint8_t unread_mark = 0xC0;
 constexpr std::size_t first_vector(std::size_t) {
     return 0;
 }
-constexpr std::size_t last_vector(std::size_t) {
+constexpr std::size_t past_marked(std::size_t) {
+    return Anagrams::lanes / sizeof(Lanes);
+}
+constexpr std::size_t past_used(std::size_t) {
     return Anagrams::lanes / sizeof(Lanes);
 }
 
@@ -37,9 +40,11 @@ SIGILLO_LANES Lanes rises(Lanes lanes, std::uint8_t k) {
 }
 #else
 // Four lanes to a 32-bit word, for machines without vector registers, each step working only on
-// the words that hold lanes i to the word's last, where lanes change. An unread lane is its
-// index + 0x40, a lane read its rank + 0x80, so its difference with an index keeps its top bit
-// where it is read and at or above the index, and borrows nothing from the lane above.
+// the words that hold lanes i to the word's last, where lanes change. An unread lane is its index
+// + 0x40, a lane read its rank + 0x80, so its difference with an index keeps its top bit where it
+// is read and at or above the index, and borrows nothing from the lane above. Lane i is read in
+// its word alone: worth only 4% of the DOS series, but without it the series took 3% longer than
+// by the pool shift it replaced (bench/README.md).
 using Lanes = std::uint32_t;
 constexpr std::uint8_t unread_mark = 0x40;
 // Not unrolled: on DOS, unrolled, the series took 8% (36 letters) to 17% (10) longer
@@ -48,7 +53,10 @@ constexpr std::uint8_t unread_mark = 0x40;
 constexpr std::size_t first_vector(std::size_t i) {
     return i / sizeof(Lanes);
 }
-constexpr std::size_t last_vector(std::size_t wordlen) {
+constexpr std::size_t past_marked(std::size_t i) {
+    return i / sizeof(Lanes) + 1;
+}
+constexpr std::size_t past_used(std::size_t wordlen) {
     return (wordlen + sizeof(Lanes) - 1) / sizeof(Lanes);
 }
 
@@ -121,8 +129,11 @@ SIGILLO_CLONES void Anagrams::draw(std::span<std::int16_t> arr, std::span<char> 
         const std::size_t i = wordlen - 1 - j;
         const std::uint8_t* const read = reading.data() + lanes - i;
         SIGILLO_UNROLLED
-        for (std::size_t v = first_vector(i); v < last_vector(wordlen); ++v) {
+        for (std::size_t v = first_vector(i); v < past_marked(i); ++v) {
             ranks[v] = (ranks[v] ^ lanes_at(read + v * sizeof(Lanes))) + rises(ranks[v], drawn[i]);
+        }
+        for (std::size_t v = past_marked(i); v < past_used(wordlen); ++v) {
+            ranks[v] += rises(ranks[v], drawn[i]);
         }
     }
     rnd_ = rnd;
