@@ -9,7 +9,7 @@ namespace {
 
 // The draw's lanes, one byte each: lane j holds draw j's index marked unread until the draw is
 // read, then its rank in a pool; reading it flips the bits of `read_mark`. The helpers are always
-// inlined: as calls, at -Os as the page is built, they made the page's draw twice as slow
+// inlined: as calls, at -Os as the page is built, they made the page's draw 2.5 times as slow
 // (bench/README.md).
 constexpr std::uint8_t read_mark = 0xC0;
 #define SIGILLO_LANES [[gnu::always_inline]] inline
