@@ -52,7 +52,8 @@ std::int16_t seed_from_clock(std::int64_t seconds) {
 
 // An anagram as it is written: the header with its number, then the letters, as one text. The
 // number is counted in decimal in place, so that each header costs a digit or two instead of a
-// conversion; room is kept for 20 digits, more than a 64-bit count ever reaches.
+// conversion: with std::to_chars for each header, the DOS series took 17% (36 letters) to 42%
+// (10) longer (bench/README.md). Room is kept for 20 digits, more than a 64-bit count reaches.
 class NumberedAnagram {
 public:
     explicit NumberedAnagram(std::size_t wordlen) : wordlen_(wordlen) {
