@@ -1,5 +1,5 @@
 /* The floors that sigillo is measured against: its dialogue for input that is not a terminal,
- * with nothing but read and write, tuned by hand. Built three ways:
+ * with nothing but read and write, tuned by hand. Built four ways:
  *
  * - with FLOOR_SERIES 1 and FLOOR_RANKS 0, the floor for the piped series: the same draws from
  *   the same generator as sigillo and the same bytes out, each anagram laid out straight into
@@ -10,11 +10,12 @@
  * - with FLOOR_SERIES 0, the minimal program for start-up and memory: the dialogue up to a
  *   "no" at the anagram question, which it takes any answer for;
  * - with FLOOR_CHAIN 1, the generator's own limit: nothing but its steps, with the bounds of
- *   anagrams of 36 letters, 36 down to 1, for as many anagrams as its argument says
+ *   anagrams of 36 letters, 36 down to 1, for as many anagrams as its second argument says
  *   (1,000,000 unless given), the indices summed and the sum printed once at the end. Each step
  *   waits for the one before it, so no series of as many anagrams can take less time.
  *
- * Both read and write in blocks of 64 KiB and write out what they hold before each read, as
+ * The series and the chain are seeded with their first argument, as sigillo --seed is. All read
+ * and write in blocks of 64 KiB and write out what they hold before each read, as
  * sigillo does, so that a terminal would show each question in time. */
 
 #include <stdint.h>
@@ -22,9 +23,6 @@
 #include <string.h>
 #include <unistd.h>
 
-#if FLOOR_SERIES || FLOOR_CHAIN
-#include <time.h>
-#endif
 #if FLOOR_CHAIN
 #include <stdio.h>
 #endif
@@ -41,10 +39,10 @@ static unsigned rnd_below(unsigned n) {
     return ((y >> 16) & 0x7FFFu) * n >> 15;
 }
 
-/* The seed from the clock, as sigillo takes it. */
-static void seed_from_clock(void) {
-    const int16_t v = (int16_t)(uint16_t)time(NULL);
-    state = (uint32_t)(uint16_t)(int16_t)(v % 22222) << 16;
+/* The seed from the first argument, as sigillo --seed takes it. */
+static void seed_from(int argc, char** argv) {
+    if (argc < 2) exit(2);
+    state = (uint32_t)(uint16_t)atoi(argv[1]) << 16;
 }
 
 #endif
@@ -52,8 +50,8 @@ static void seed_from_clock(void) {
 #if FLOOR_CHAIN
 
 int main(int argc, char** argv) {
-    const long anagrams = argc > 1 ? atol(argv[1]) : 1000000;
-    seed_from_clock();
+    seed_from(argc, argv);
+    const long anagrams = argc > 2 ? atol(argv[2]) : 1000000;
     unsigned long sum = 0;
     for (long a = 0; a < anagrams; ++a) {
         for (unsigned n = max_letters; n > 0; --n) sum += rnd_below(n);
@@ -190,7 +188,6 @@ static void draw(char* p, const char* word, size_t len) {
 /* The anagrams, numbered from 1, until an answer other than s or S. */
 static void series(const char* word, size_t len) {
     static const char again[] = "\n\nAncora (s/n) ? : ";
-    seed_from_clock();
 
 #if FLOOR_RANKS
     /* Lanes past the word start at a rank that no draw reaches. */
@@ -234,7 +231,13 @@ static void series(const char* word, size_t len) {
 
 #endif
 
-int main(void) {
+int main(int argc, char** argv) {
+#if FLOOR_SERIES
+    seed_from(argc, argv);
+#else
+    (void)argc;
+    (void)argv;
+#endif
     PUT("\nFrase del sigillo ? : ");
     char word[max_letters];
     const size_t len = read_form(word);

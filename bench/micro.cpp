@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,26 +25,20 @@ void rnd_below(benchmark::State& state) {
 }
 BENCHMARK(rnd_below);
 
-// The quickest way this machine has, and the ranks, which every machine has.
-void draw_anagram_of_36(benchmark::State& state, std::optional<DrawWay> way) {
+void draw_anagram_of_36(benchmark::State& state) {
     Rnd rnd;
     rnd.rnd_seed(1);
-    const std::string_view word = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    Anagrams anagrams(rnd, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     std::vector<std::int16_t> arr(max_letters);
     std::string letters(max_letters, '?');
     for (auto _ : state) {
-        if (way) {
-            draw_anagram(*way, rnd, word, arr, letters);
-        } else {
-            draw_anagram(rnd, word, arr, letters);
-        }
+        anagrams.draw(arr, letters);
         benchmark::DoNotOptimize(letters.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(max_letters));
 }
-BENCHMARK_CAPTURE(draw_anagram_of_36, quickest, std::nullopt);
-BENCHMARK_CAPTURE(draw_anagram_of_36, ranks, DrawWay::ranks);
+BENCHMARK(draw_anagram_of_36);
 
 void simplify_phrase_of_255(benchmark::State& state) {
     // Every letter and digit, in both cases, with blanks and punctuation between, cut to 255.

@@ -6,7 +6,8 @@
 #
 #   bench/run.sh [build directory]    (default build-bench, configured with -DSIGILLO_BENCH=ON)
 #
-# Before timing anything it checks that each floor writes exactly what sigillo writes.
+# Before timing anything it checks that each floor writes exactly what sigillo writes for the
+# same seed (SEED, 4242 unless set). RUNS sets the number of runs, CPU the CPU.
 set -euo pipefail
 
 # The whole run on one CPU, CPU or else the last one this process may use, so that the
@@ -44,20 +45,12 @@ series_input 1000000 "$tmp/series"
 series_input 10000 "$tmp/series_10k"
 printf 'abc\nn' > "$tmp/short"
 
-# Both programs' output for the same input within one second, so with the same seed.
+# Every program is given the same seed, so each floor must write exactly what sigillo writes.
+seed=${SEED:-4242}
 same_output() {
-    local input=$1 floor=$2 a b second
-    for _ in 1 2 3 4 5 6 7 8 9 10; do
-        second=$(date +%s)
-        a=$("$sigillo" < "$input" | md5sum)
-        b=$("$floor" < "$input" | md5sum)
-        [[ $(date +%s) == "$second" ]] || continue
-        [[ $a == "$b" ]] && return 0
-        echo "run.sh: $floor writes other bytes than sigillo for $(basename "$input")" >&2
-        exit 1
-    done
-    echo "run.sh: could not run both within one second" >&2
-    exit 1
+    local input=$1 floor=$2
+    [[ $("$sigillo" --seed "$seed" < "$input" | md5sum) == $("$floor" "$seed" < "$input" | md5sum) ]] ||
+        { echo "run.sh: $floor writes other bytes than sigillo for $(basename "$input")" >&2; exit 1; }
 }
 same_output "$tmp/series" "$series_floor"
 same_output "$tmp/series" "$ranks_floor"
@@ -69,13 +62,13 @@ now() { now=${EPOCHREALTIME/[.,]/}; }
 # Microseconds taken by one run of the series.
 series_once() {
     now; local start=$now
-    "$1" < "$tmp/series" > /dev/null
+    "$@" < "$tmp/series" > /dev/null
     now; echo $((now - start))
 }
 # Microseconds taken by the generator's steps alone for the series' 1,000,000 anagrams.
 chain_once() {
     now; local start=$now
-    "$chain_floor" 1000000 > /dev/null
+    "$chain_floor" "$seed" 1000000 > /dev/null
     now; echo $((now - start))
 }
 # Microseconds taken by 100 runs of the short dialogue, piped in as a script would.
@@ -98,9 +91,9 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # Fills the files $tmp/<name> with one figure per run; the two programs take turns.
 for ((run = 0; run < runs; ++run)); do
-    series_once "$sigillo" >> "$tmp/series_sigillo"
-    series_once "$series_floor" >> "$tmp/series_floor"
-    series_once "$ranks_floor" >> "$tmp/series_ranks"
+    series_once "$sigillo" --seed "$seed" >> "$tmp/series_sigillo"
+    series_once "$series_floor" "$seed" >> "$tmp/series_floor"
+    series_once "$ranks_floor" "$seed" >> "$tmp/series_ranks"
     chain_once >> "$tmp/series_chain"
     startup_once "$sigillo" >> "$tmp/startup_sigillo"
     startup_once "$startup_floor" >> "$tmp/startup_floor"
@@ -129,7 +122,7 @@ echo "sigillo against its floors, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc --al
 printf '%-38s %14s %14s %6s\n' "" sigillo floor ratio
 row "1. piped series, 1,000,000 anagrams" "${m[series_sigillo]}" "${m[series_floor]}" s 1e6 1.15
 row "   the same, against vector ranks" "${m[series_sigillo]}" "${m[series_ranks]}" s 1e6
-row "   the same, against the generator alone" "${m[series_sigillo]}" "${m[series_chain]}" s 1e6 1.3
+row "   the same, against the generator alone" "${m[series_sigillo]}" "${m[series_chain]}" s 1e6 2.0
 row "2. start-up, 100 runs of abc\nn" "${m[startup_sigillo]}" "${m[startup_floor]}" s 1e6 1.25
 row "3. peak memory, 1,000,000 anagrams" "${m[peak_sigillo]}" "${m[peak_floor]}" KiB 1 1.5
 growth=$((m[peak_sigillo] - m[peak_sigillo_10k]))

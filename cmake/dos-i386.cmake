@@ -17,6 +17,9 @@ set(CMAKE_CXX_FLAGS_INIT
     "-m16 -march=i386 -ffreestanding -fno-pic -fno-exceptions -fno-rtti \
 -fno-asynchronous-unwind-tables -fno-threadsafe-statics -ffunction-sections -fdata-sections \
 -idirafter /usr/include/x86_64-linux-gnu")
+# Unoptimised code does not fit in the segment: a debug build is optimised as far as it can be
+# and still be followed in a debugger.
+set(CMAKE_CXX_FLAGS_DEBUG_INIT "-g -Og")
 set(SIGILLO_DOS_LINKER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../platform/dos/dos-com.ld)
 set(CMAKE_EXE_LINKER_FLAGS_INIT
     "-nostdlib -static -fuse-ld=bfd -Wl,--gc-sections -Wl,-T,${SIGILLO_DOS_LINKER_SCRIPT}")

@@ -6,19 +6,12 @@
 namespace sigillo {
 
 void StreamConsole::write(std::string_view text) {
-    if (text.size() > out_.size() - out_len_) return write_past_room(text);
-    // The count goes up before the copy, so that the copy is the last thing done and a text
-    // that fits costs a jump into it. Not memcpy: an empty view may have no data at all, which
-    // memcpy must not be given.
-    char* const end = out_.data() + out_len_;
-    out_len_ += text.size();
-    text.copy(end, text.size());
-}
-
-void StreamConsole::write_past_room(std::string_view text) {
-    flush();
-    if (text.size() >= out_.size()) return drain(text);
-    write(text);
+    if (text.size() > out_.size() - out_len_) {
+        flush();
+        if (text.size() >= out_.size()) return drain(text);
+    }
+    // Not memcpy: an empty view may have no data at all, which memcpy must not be given.
+    out_len_ += text.copy(out_.data() + out_len_, text.size());
 }
 
 void StreamConsole::flush() {

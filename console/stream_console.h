@@ -78,10 +78,6 @@ protected:
     }
 
 private:
-    // write for a text that does not fit in the room left: out of line, so that a text that
-    // fits saves no registers.
-    [[gnu::noinline]] void write_past_room(std::string_view text);
-
     // Each way. The build may set less for a platform with little room.
     static constexpr std::size_t buffer_size = SIGILLO_STREAM_BUFFER;
     std::array<char, buffer_size> in_;

@@ -52,7 +52,8 @@ std::int16_t seed_from_clock(std::int64_t seconds) {
 
 // An anagram as it is written: the header with its number, then the letters, as one text. The
 // number is counted in decimal in place, so that each header costs a digit or two instead of a
-// conversion; room is kept for 20 digits, more than a 64-bit count ever reaches.
+// conversion: with std::to_chars for each header, the DOS series took 17% (36 letters) to 42%
+// (10) longer (bench/README.md). Room is kept for 20 digits, more than a 64-bit count reaches.
 class NumberedAnagram {
 public:
     explicit NumberedAnagram(std::size_t wordlen) : wordlen_(wordlen) {
@@ -102,9 +103,9 @@ int show_anagrams(Console& con, Heap& heap, std::string_view word,
     Rnd rnd;
     rnd.rnd_seed(seed);
 
-    // The anagram's positions, and room for the pool of positions not yet drawn; the draw keeps
-    // the pool in registers or on its own stack instead, but a heap that cannot give this room
-    // still ends the series before its first anagram.
+    // The anagram's positions, and room for the pool of positions not yet drawn; the draw finds
+    // the positions without a pool, but a heap that cannot give this room still ends the series
+    // before its first anagram.
     const std::size_t wordlen = word.size();
     const Entries arr(heap, wordlen + 1);
     if (!arr) {
@@ -117,11 +118,12 @@ int show_anagrams(Console& con, Heap& heap, std::string_view word,
         return 1;
     }
 
+    Anagrams anagrams(rnd, word);
     // Counted in 64 bits, so the numbers never wrap in any run a person or script could make.
     std::int64_t possibility = 1;
     NumberedAnagram shown(wordlen);
     do {
-        draw_anagram(rnd, word, arr.first(wordlen), shown.letters());
+        anagrams.draw(arr.first(wordlen), shown.letters());
         con.write(shown.text());
         if (glyphs) glyphs->anagram_shown(possibility, {shown.letters().data(), wordlen}, seed);
         ++possibility;

@@ -3,8 +3,7 @@
 namespace sigillo {
 
 std::int16_t Rnd::rnd_seed(std::int16_t s) {
-    rnd_w0 = static_cast<std::uint16_t>(s);
-    rnd_w1 = 0;
+    x_ = std::uint32_t{static_cast<std::uint16_t>(s)} << 16;
     return 0;
 }
 

@@ -36,6 +36,29 @@ TEST(Rnd, ReproducesKnownSequences) {
     }
 }
 
+TEST(Rnd, StateWords) {
+    struct Case {
+        std::optional<std::int16_t> seed;  // none: the state the program starts with
+        int steps;
+        std::uint16_t w0, w1;
+    };
+    // A step stores the low half of (w0 * 65536 + w1) * 0xCDADA + 0xCFEED into w0 and the high
+    // half into w1.
+    const Case cases[] = {
+        {std::nullopt, 0, 23, 0},
+        {-1, 0, 0xFFFF, 0},
+        {0, 1, 0xFEED, 0x000C},
+        {1, 1, 0xFEED, 0xDAE6},
+    };
+    for (const auto& c : cases) {
+        Rnd rnd;
+        if (c.seed) rnd.rnd_seed(*c.seed);
+        for (int i = 0; i < c.steps; ++i) rnd.rnd_below(2);
+        EXPECT_EQ(rnd.rnd_w0(), c.w0) << "seed " << (c.seed ? *c.seed : -99999);
+        EXPECT_EQ(rnd.rnd_w1(), c.w1) << "seed " << (c.seed ? *c.seed : -99999);
+    }
+}
+
 TEST(Rnd, SeedClearsHistory) {
     Rnd rnd;
     rnd.rnd_seed(1);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <new>
 
 #include "platform/dos/arena.h"
@@ -103,6 +104,11 @@ void __cxa_pure_virtual() {
     fail();
 }
 
+// A failed assert, in a build that keeps them.
+void __assert_fail(const char*, const char*, unsigned, const char*) {
+    fail();
+}
+
 }  // extern "C"
 
 // The C++ allocation functions, over the same arena. Nothing the program asks for can exhaust it.
@@ -121,6 +127,9 @@ namespace std {
 void __throw_bad_alloc() {
     fail();
 }
+void __throw_bad_array_new_length() {
+    fail();
+}
 void __throw_bad_function_call() {
     fail();
 }
@@ -133,4 +142,7 @@ void __throw_logic_error(const char*) {
 void __throw_out_of_range_fmt(const char*, ...) {
     fail();
 }
+
+// The members that the headers leave to the library's own copy where nothing inlines them.
+template class allocator<char>;
 }  // namespace std

@@ -76,9 +76,6 @@ private:
     // Reads one key from the terminal and returns its bytes, valid until the next key is read;
     // none at end of input.
     std::span<const unsigned char> read_key();
-    // ask_key at a terminal. Out of line, so that a piped series' key saves no registers for
-    // the terminal's work.
-    [[gnu::noinline]] std::optional<unsigned char> ask_terminal_key(std::string_view question);
 
     const bool tty_ = isatty(STDIN_FILENO) == 1;
     // The line is edited only where the editor's drawing shows: on the same terminal's screen,
@@ -172,10 +169,7 @@ std::size_t LinuxConsole::read_line(std::string_view prompt, std::span<char> lin
 }
 
 std::optional<unsigned char> LinuxConsole::ask_key(std::string_view question) {
-    return tty_ ? ask_terminal_key(question) : StreamConsole::ask_key(question);
-}
-
-std::optional<unsigned char> LinuxConsole::ask_terminal_key(std::string_view question) {
+    if (!tty_) return StreamConsole::ask_key(question);
     // The question goes out once the terminal is switched, as the prompt does; a write that
     // fails then ends the program by SIGPIPE, or by OutputError, with the terminal put back.
     write(question);

@@ -7,5 +7,5 @@ if(BUILD_TESTING)
 else()
     add_compile_options(-fno-exceptions -fno-rtti)
 endif()
-# The page's WebAssembly is built without its SIMD: there each vector lane is worked on alone.
+# The page's WebAssembly is built without its SIMD, so the draw's lanes go four to a 32-bit word.
 set(SIGILLO_VECTOR_UNITS OFF)

@@ -1,0 +1,36 @@
+// How long Anagrams::draw takes for a word of 36 letters, as a plain program with no benchmark
+// library, so that it also runs where none is built: as WebAssembly under node, compiled as the
+// page is (bench/README.md). Prints the median of 5 rounds of 1,000,000 draws.
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+
+#include "dialogue/anagram.h"
+
+int main() {
+    sigillo::Rnd rnd;
+    rnd.rnd_seed(7);
+    sigillo::Anagrams anagrams(rnd, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    std::array<std::int16_t, sigillo::max_letters> arr;
+    std::array<char, sigillo::max_letters> letters;
+    std::array<double, 5> rounds;
+    unsigned long sum = 0;  // so that no draw can be left out
+    for (double& round : rounds) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 1000000; ++i) {
+            anagrams.draw(arr, letters);
+            sum +=
+                static_cast<unsigned char>(letters[static_cast<std::size_t>(i) % letters.size()]);
+        }
+        round = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+                    .count() /
+                1e6;
+    }
+    std::sort(rounds.begin(), rounds.end());
+    std::printf("draw of 36 letters: %.0f ns (median of %zu rounds; %lu)\n", rounds[2],
+                rounds.size(), sum);
+    return 0;
+}
