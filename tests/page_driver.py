@@ -14,8 +14,14 @@ from selenium.webdriver.chrome.service import Service
 
 
 class _Quiet(http.server.SimpleHTTPRequestHandler):
+    """Logs nothing, but keeps each request that failed in its server's `failed`."""
+
     def log_message(self, *args):
         pass
+
+    def log_request(self, code="-", size="-"):
+        if int(code) >= 400:
+            self.server.failed.append((self.path, int(code)))
 
 
 class Page:
@@ -24,6 +30,7 @@ class Page:
     def __init__(self, site, width=360, height=800):
         handler = functools.partial(_Quiet, directory=site)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.server.failed = []
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.origin = "http://127.0.0.1:%d" % self.server.server_address[1]
         self.home = tempfile.mkdtemp()
@@ -41,6 +48,14 @@ class Page:
                           env=dict(os.environ, HOME=self.home))
         self.driver = webdriver.Chrome(options=options, service=service)
         self.driver.set_window_size(width, height)
+        self.viewport(width, height)
+
+    def viewport(self, width, height, scheme="light"):
+        """The page's own window, of exactly this size, in this colour scheme."""
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": "prefers-color-scheme", "value": scheme}]})
 
     def close(self):
         self.driver.quit()
