@@ -24,15 +24,20 @@ class _Quiet(http.server.SimpleHTTPRequestHandler):
             self.server.failed.append((self.path, int(code)))
 
 
+def serve(site):
+    """A server of `site` on 127.0.0.1, in a thread of its own, and its origin."""
+    handler = functools.partial(_Quiet, directory=site)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    server.failed = []
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, "http://127.0.0.1:%d" % server.server_address[1]
+
+
 class Page:
     """A server of `site` and a browser, until close()."""
 
     def __init__(self, site, width=360, height=800):
-        handler = functools.partial(_Quiet, directory=site)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.server.failed = []
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-        self.origin = "http://127.0.0.1:%d" % self.server.server_address[1]
+        self.server, self.origin = serve(site)
         self.home = tempfile.mkdtemp()
         options = webdriver.ChromeOptions()
         options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
@@ -61,3 +66,35 @@ class Page:
         self.driver.quit()
         self.server.shutdown()
         shutil.rmtree(self.home, ignore_errors=True)
+
+
+def answer_times(driver):
+    """At a yes/no question of the page, answers yes 5,020 times by keys on the dialogue; the
+    time per answer, from the key to the next question laid out, as the mean of the 11th to
+    30th answers and of the 5,001st to 5,020th, in ms."""
+    driver.set_script_timeout(240)
+    return driver.execute_async_script("""
+        const done = arguments[0], dialogo = document.getElementById('dialogo');
+        const risposte = document.getElementById('risposte');
+        const channel = new MessageChannel();
+        const next = () => new Promise((r) => { channel.port1.onmessage = r;
+                                                channel.port2.postMessage(0); });
+        async function answer() {
+            dialogo.dispatchEvent(new KeyboardEvent('keydown',
+                {key: 's', bubbles: true, cancelable: true}));
+            while (risposte.hidden) await next();
+            return document.body.offsetHeight;
+        }
+        async function mean(count) {
+            const t = performance.now();
+            for (let i = 0; i < count; ++i) await answer();
+            return (performance.now() - t) / count;
+        }
+        (async () => {
+            const times = [];
+            await mean(10);
+            times.push(await mean(20));
+            await mean(5000 - 30);
+            times.push(await mean(20));
+            done(times);
+        })();""")

@@ -21,7 +21,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-from page_driver import Page
+from page_driver import Page, answer_times
 
 SITE, SIGILLO = sys.argv[1], sys.argv[2]
 SHOTS = sys.argv[3] if len(sys.argv) > 3 else None
@@ -259,36 +259,11 @@ class Dialogue(PageTest):
                         self.assertTrue(self.dialogue().startswith("\n" + PROMPT + "luna\n"))
 
     def test_a_long_series_costs_the_same_at_every_answer(self):
-        # The time per answer after 10 and after 5,000 answers, each the mean of 20, from the
-        # key to the next question laid out. A figure to read, not a limit: bench/ has that.
+        # The time per answer after 10 and after 5,000 answers: a figure to read, not a limit,
+        # which bench/web_budgets.py keeps. The page must still be right after so many.
         self.open("?seed=3")
         self.type_phrase("ciao mondo")
-        self.driver.set_script_timeout(240)
-        times = self.driver.execute_async_script("""
-            const done = arguments[0], dialogo = document.getElementById('dialogo');
-            const risposte = document.getElementById('risposte');
-            const channel = new MessageChannel();
-            const next = () => new Promise((r) => { channel.port1.onmessage = r;
-                                                    channel.port2.postMessage(0); });
-            async function answer() {
-                dialogo.dispatchEvent(new KeyboardEvent('keydown',
-                    {key: 's', bubbles: true, cancelable: true}));
-                while (risposte.hidden) await next();
-                return document.body.offsetHeight;
-            }
-            async function mean(count) {
-                const t = performance.now();
-                for (let i = 0; i < count; ++i) await answer();
-                return (performance.now() - t) / count;
-            }
-            (async () => {
-                const times = [];
-                await mean(10);
-                times.push(await mean(20));
-                await mean(5000 - 30);
-                times.push(await mean(20));
-                done(times);
-            })();""")
+        times = answer_times(self.driver)
         print("\ntime per answer: %.2f ms after 10 answers, %.2f ms after 5,000"
               % tuple(times), file=sys.stderr)
         self.assertEqual(len(self.figures()), 5020)
