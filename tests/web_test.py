@@ -338,48 +338,60 @@ class Layout(PageTest):
 
 class Files(PageTest):
     def test_png_is_the_svg_drawn_at_1024_black_on_white(self):
-        _, files = console_transcript("ciao mondo", "sn", 1)
+        _, files = console_transcript("ciao mondo", "ssn", 1)
         self.open("?seed=1")
         self.type_phrase("ciao mondo")
         self.key("s", AGAIN)
+        pngs = "a[download$='.png']"
+        # The newest glyph's PNG is made unasked, once the page is idle; the one before it,
+        # no longer the newest and never asked for, is made again when its link is clicked.
+        newest = self.driver.find_element(By.CSS_SELECTOR, "#grande " + pngs)
+        WebDriverWait(self.driver, 10).until(
+            lambda d: newest.get_attribute("href").startswith("blob:"))
+        self.key("s", AGAIN)
         name = anagram_files(files)[0]
-        link = self.driver.find_element(By.CSS_SELECTOR, "#sigilli a[download$='.png']")
+        link = self.driver.find_element(By.CSS_SELECTOR, "#sigilli " + pngs)
+        WebDriverWait(self.driver, 10).until(lambda d: link.get_attribute("href").endswith("#"))
         self.assertEqual(link.get_attribute("download"), name[:-4] + ".png")
-        link.click()  # downloads it, once it is drawn
+        self.js("arguments[0].click()", link)  # downloads it, once it is drawn
         WebDriverWait(self.driver, 10).until(
             lambda d: link.get_attribute("href").startswith("blob:"))
         # Both pictures drawn on white at 1024 × 1024: the PNG's own pixels, and the program's
         # SVG; they may differ only along the strokes' edges.
         result = self.driver.execute_async_script("""
             const [png, svg, done] = arguments;
-            const pixels = (src) => new Promise((resolve) => {
+            // The PNG is drawn on nothing, so that a transparent pixel shows.
+            const pixels = (src, ground) => new Promise((resolve) => {
                 const image = new Image();
                 image.onload = () => {
                     const c = document.createElement('canvas');
                     c.width = c.height = 1024;
                     const g = c.getContext('2d');
-                    g.fillStyle = '#fff';
-                    g.fillRect(0, 0, 1024, 1024);
+                    if (ground) {
+                        g.fillStyle = '#fff';
+                        g.fillRect(0, 0, 1024, 1024);
+                    }
                     g.drawImage(image, 0, 0, 1024, 1024);
                     resolve({w: image.naturalWidth, h: image.naturalHeight,
                              data: g.getImageData(0, 0, 1024, 1024).data});
                 };
                 image.src = src;
             });
-            Promise.all([pixels(png), pixels(URL.createObjectURL(
-                new Blob([svg], {type: 'image/svg+xml'})))]).then(([p, s]) => {
-                let dark = 0, differ = 0, grey = 0, opaque = true;
+            Promise.all([pixels(png, false), pixels(URL.createObjectURL(
+                new Blob([svg], {type: 'image/svg+xml'})), true)]).then(([p, s]) => {
+                let dark = 0, differ = 0, opaque = true;
                 for (let i = 0; i < p.data.length; i += 4) {
                     const v = p.data[i];
                     if (v < 128) ++dark;
-                    if (v > 8 && v < 247) ++grey;
-                    if (p.data[i] !== p.data[i + 1] || p.data[i] !== p.data[i + 2]) opaque = false;
+                    if (p.data[i + 3] !== 255 || v !== p.data[i + 1] || v !== p.data[i + 2]) {
+                        opaque = false;
+                    }
                     if (Math.abs(v - s.data[i]) > 64) ++differ;
                 }
-                done({size: [p.w, p.h], dark, differ, grey, opaque});
+                done({size: [p.w, p.h], dark, differ, opaque});
             });""", link.get_attribute("href"), files[name])
         self.assertEqual(result["size"], [1024, 1024])
-        self.assertTrue(result["opaque"], "not black on white")
+        self.assertTrue(result["opaque"], "not grey on an opaque ground")
         self.assertGreater(result["dark"], 5000)
         self.assertLess(result["differ"], result["dark"] / 100)
 

@@ -97,12 +97,31 @@ class Glyph {
         this.caption = captionOf(name);
         this.svg = new DOMParser().parseFromString(text, "image/svg+xml").documentElement;
         this.svgUrl = urlOf(new Blob([text], {type: "image/svg+xml"}));
-        this.png = null;  // the PNG's URL, once asked for
+        this.png = null;  // the PNG's URL, once it is being made
+        this.pngLinks = [];
+        this.wanted = false;  // whether a person has gone for one of its PNG links
     }
 
+    // The PNG is made for the newest glyph when the page is idle, and for an earlier one when
+    // its link is about to be used; each of its links points to it when it is ready.
     pngUrl() {
-        this.png ??= pngOf(this.svgUrl).then(urlOf);
+        this.png ??= pngOf(this.svgUrl).then(urlOf).then((url) => {
+            for (const link of this.pngLinks) link.href = url;
+            return url;
+        });
         return this.png;
+    }
+
+    // No longer the newest: a PNG that nobody went for is let go, so that a long series keeps
+    // only the PNGs that were wanted.
+    stale() {
+        const made = this.png;
+        made?.then((url) => {
+            if (this.wanted || this.png !== made) return;
+            this.png = null;
+            URL.revokeObjectURL(url);
+            for (const link of this.pngLinks) link.href = "#";
+        });
     }
 
     // A figure of the glyph with its caption, a link to each file and a button that copies the
@@ -129,17 +148,21 @@ class Glyph {
         return link;
     }
 
-    // The PNG is drawn only when its link is about to be used. A click before it is ready waits
-    // for it, then clicks again.
+    // A click before the PNG is ready waits for it, then clicks again.
     pngLink() {
         const link = this.link("PNG", this.name.replace(/\.svg$/, ".png"), "#");
-        const ready = () => this.pngUrl().then((url) => (link.href = url));
-        link.addEventListener("pointerenter", ready, {once: true});
-        link.addEventListener("focus", ready, {once: true});
+        this.pngLinks.push(link);
+        const want = () => {
+            this.wanted = true;
+            return this.pngUrl();
+        };
+        link.addEventListener("pointerenter", want);
+        link.addEventListener("focus", want);
         link.addEventListener("click", (event) => {
+            this.wanted = true;
             if (link.href.startsWith("blob:")) return;
             event.preventDefault();
-            ready().then(() => link.click());
+            want().then(() => link.click());
         });
         return link;
     }
@@ -179,8 +202,14 @@ function keep(figure) {
 
 // Each file the program writes is a glyph, drawn large as the newest; the form's is also kept
 // before the series, and each anagram's in #sigilli, in order.
+// The newest glyph, whose PNG is made as soon as the page is idle: not while answers come
+// faster than a PNG is drawn (7 ms), which would make each answer cost more than the last.
+let newest = null, idle = 0;
+
 function showFile(name, text) {
-    const glyph = new Glyph(name, text);
+    newest?.stale();
+    cancelIdleCallback(idle);
+    const glyph = (newest = new Glyph(name, text));
     glyph.figure(grande);
     grande.hidden = false;
     if (name.startsWith("sigillo-forma")) {
@@ -190,6 +219,7 @@ function showFile(name, text) {
         keep(glyph.figure());
     }
     storia.hidden = false;
+    idle = requestIdleCallback(() => glyph.pngUrl());
 }
 
 // The transcript keeps its newest line in view, scrolled once a frame however many writes.
@@ -266,6 +296,8 @@ function seedOf(text) {
 function start() {
     for (const url of urls) URL.revokeObjectURL(url);
     urls = [];
+    newest = null;
+    cancelIdleCallback(idle);
     waiting = null;
     dialogo.replaceChildren();
     block = null;
