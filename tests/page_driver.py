@@ -70,8 +70,9 @@ class Page:
 
 def answer_times(driver):
     """At a yes/no question of the page, answers yes 5,020 times by keys on the dialogue; the
-    time per answer, from the key to the next question laid out, as the mean of the 11th to
-    30th answers and of the 5,001st to 5,020th, in ms."""
+    time per answer, from the key to the next question laid out, as the median of the 11th to
+    30th answers and of the 5,001st to 5,020th, in ms, which a collection of garbage or another
+    process now and then does not move."""
     driver.set_script_timeout(240)
     return driver.execute_async_script("""
         const done = arguments[0], dialogo = document.getElementById('dialogo');
@@ -85,16 +86,20 @@ def answer_times(driver):
             while (risposte.hidden) await next();
             return document.body.offsetHeight;
         }
-        async function mean(count) {
-            const t = performance.now();
-            for (let i = 0; i < count; ++i) await answer();
-            return (performance.now() - t) / count;
+        async function median(count) {
+            const times = [];
+            for (let i = 0; i < count; ++i) {
+                const t = performance.now();
+                await answer();
+                times.push(performance.now() - t);
+            }
+            return times.sort((a, b) => a - b)[count >> 1];
         }
         (async () => {
             const times = [];
-            await mean(10);
-            times.push(await mean(20));
-            await mean(5000 - 30);
-            times.push(await mean(20));
+            await median(10);
+            times.push(await median(20));
+            await median(5000 - 30);
+            times.push(await median(20));
             done(times);
         })();""")
