@@ -188,12 +188,9 @@ class Dialogue(PageTest):
         # And the dialogue still takes its answer.
         self.key("s", AGAIN)
 
-    def tab_to(self, target):
-        for _ in range(12):
-            if self.focused() == target:
-                return
-            self.driver.switch_to.active_element.send_keys(Keys.SHIFT + Keys.TAB)
-        self.fail("Shift+Tab never reached #" + target)
+    def tab(self, times):
+        for _ in range(times):
+            self.driver.switch_to.active_element.send_keys(Keys.TAB)
 
     def test_the_buttons_by_mouse_and_by_keyboard(self):
         expected, _ = console_transcript("luna", "ssn", 7)
@@ -202,11 +199,14 @@ class Dialogue(PageTest):
         self.driver.find_element(By.ID, "si").click()
         self.until_shown(AGAIN)
         self.assertEqual(self.focused(), "dialogo")
-        # Enter on a focused Sì is a yes, Space on a focused No a no.
-        self.tab_to("si")
+        # From the dialogue, Tab goes to Sì, then to No. Enter on a focused Sì is a yes, Space
+        # on a focused No a no.
+        self.tab(1)
+        self.assertEqual(self.focused(), "si")
         self.key(Keys.ENTER, AGAIN)
         self.assertEqual(self.focused(), "dialogo")
-        self.tab_to("no")
+        self.tab(2)
+        self.assertEqual(self.focused(), "no")
         self.key(Keys.SPACE, "n\n")
         self.assertEqual(self.dialogue(), expected)
 
