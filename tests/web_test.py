@@ -371,7 +371,11 @@ class Files(PageTest):
                         g.fillStyle = '#fff';
                         g.fillRect(0, 0, 1024, 1024);
                     }
-                    g.drawImage(image, 0, 0, 1024, 1024);
+                    // A glyph whose frame is not square stands in the square's middle.
+                    const w = image.naturalWidth, h = image.naturalHeight;
+                    const scale = 1024 / Math.max(w, h);
+                    g.drawImage(image, (1024 - w * scale) / 2, (1024 - h * scale) / 2,
+                                w * scale, h * scale);
                     resolve({w: image.naturalWidth, h: image.naturalHeight,
                              data: g.getImageData(0, 0, 1024, 1024).data});
                 };
