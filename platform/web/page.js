@@ -95,7 +95,9 @@ class Glyph {
         this.name = name;
         this.text = text;
         this.caption = captionOf(name);
-        this.svg = new DOMParser().parseFromString(text, "image/svg+xml").documentElement;
+        // Taken into the page once, so that the parsed document is let go.
+        this.svg = document.importNode(
+            new DOMParser().parseFromString(text, "image/svg+xml").documentElement, true);
         this.svgUrl = urlOf(new Blob([text], {type: "image/svg+xml"}));
         this.png = null;  // the PNG's URL, once it is being made
         this.pngLinks = [];
@@ -135,7 +137,7 @@ class Glyph {
         files.className = "file";
         files.append(this.link("SVG", this.name, this.svgUrl), this.pngLink(), this.copy());
         caption.append(title, files);
-        into.replaceChildren(document.importNode(this.svg, true), caption);
+        into.replaceChildren(this.svg.cloneNode(true), caption);
         return into;
     }
 
@@ -162,7 +164,8 @@ class Glyph {
             this.wanted = true;
             if (link.href.startsWith("blob:")) return;
             event.preventDefault();
-            want().then(() => link.click());
+            // A PNG that cannot be made leaves the link as it is.
+            want().then(() => link.click(), () => {});
         });
         return link;
     }
@@ -200,15 +203,18 @@ function keep(figure) {
     group.append(figure);
 }
 
-// Each file the program writes is a glyph, drawn large as the newest; the form's is also kept
-// before the series, and each anagram's in #sigilli, in order.
 // The newest glyph, whose PNG is made as soon as the page is idle: not while answers come
 // faster than a PNG is drawn (7 ms), which would make each answer cost more than the last.
+// Where the browser cannot tell when it is idle, a fifth of a second after it is shown.
 let newest = null, idle = 0;
+const whenIdle = window.requestIdleCallback ?? ((task) => setTimeout(task, 200));
+const notIdle = window.cancelIdleCallback ?? clearTimeout;
 
+// Each file the program writes is a glyph, drawn large as the newest; the form's is also kept
+// before the series, and each anagram's in #sigilli, in order.
 function showFile(name, text) {
     newest?.stale();
-    cancelIdleCallback(idle);
+    notIdle(idle);
     const glyph = (newest = new Glyph(name, text));
     glyph.figure(grande);
     grande.hidden = false;
@@ -219,7 +225,7 @@ function showFile(name, text) {
         keep(glyph.figure());
     }
     storia.hidden = false;
-    idle = requestIdleCallback(() => glyph.pngUrl());
+    idle = whenIdle(() => glyph.pngUrl().catch(() => {}));
 }
 
 // The transcript keeps its newest line in view, scrolled once a frame however many writes.
@@ -297,7 +303,7 @@ function start() {
     for (const url of urls) URL.revokeObjectURL(url);
     urls = [];
     newest = null;
-    cancelIdleCallback(idle);
+    notIdle(idle);
     waiting = null;
     dialogo.replaceChildren();
     block = null;
