@@ -61,6 +61,8 @@ class PageTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
+        if not os.path.exists(AXE):
+            raise FileNotFoundError(AXE + " is missing: npm ci --prefix tests/page")
         cls.page = Page(SITE)
         cls.driver = cls.page.driver
         cls.origin = cls.page.origin

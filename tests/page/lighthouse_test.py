@@ -29,6 +29,8 @@ SERVERS = ["uses-text-compression", "uses-long-cache-ttl"]
 class Lighthouse(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        if not os.path.exists(LIGHTHOUSE):
+            raise FileNotFoundError(LIGHTHOUSE + " is missing: npm ci --prefix tests/page")
         cls.server, cls.origin = serve(SITE)
 
     @classmethod
