@@ -146,16 +146,18 @@ class Dialogue(PageTest):
         self.page.viewport(360, 800, "dark")
         self.axe("in the dark scheme")
 
-    def test_a_key_without_a_character_is_a_no_and_shows_nothing(self):
-        # At a terminal such a key is echoed as nothing, where a pipe echoes each byte as it is.
+    def test_any_other_key_on_the_dialogue_is_a_no(self):
+        # Each echoed as a terminal shows it: a key that sends no character as nothing, where a
+        # pipe echoes each byte as it is.
         expected, _ = console_transcript("abc", "x", 1)
-        expected = expected.replace(QUESTION + "x\n", QUESTION + "\n")
-        for key in [Keys.ARROW_UP, Keys.ESCAPE, Keys.BACKSPACE]:
+        for key, echo in [(Keys.ARROW_UP, ""), (Keys.ESCAPE, ""), (Keys.BACKSPACE, ""),
+                          (Keys.ENTER, "\n"), (Keys.SPACE, " "), ("x", "x"), ("N", "N")]:
             with self.subTest(key=repr(key)):
                 self.open("?seed=1")
                 self.type_phrase("abc")
-                self.key(key, ": \n")
-                self.assertEqual(self.dialogue(), expected)
+                self.key(key, ": %s\n" % echo)
+                self.assertEqual(self.dialogue(),
+                                 expected.replace(QUESTION + "x\n", QUESTION + echo + "\n"))
                 self.assertEqual(self.figures(), [])
 
     def test_keys_that_answer_nothing(self):
