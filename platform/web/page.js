@@ -62,7 +62,8 @@ function urlOf(blob) {
 }
 
 // The glyph as a PNG of 1024 × 1024 pixels, black on white, drawn from its SVG file, which
-// keeps its proportions in the middle of the square.
+// keeps its proportions in the middle of the square. The PNG is made at once by toDataURL: toBlob
+// waits for the browser's idle time, which came a second late in a page with no frames to draw.
 function pngOf(svgUrl) {
     return new Promise((resolve, reject) => {
         const image = new Image();
@@ -75,7 +76,9 @@ function pngOf(svgUrl) {
             const scale = side / Math.max(image.naturalWidth, image.naturalHeight);
             const width = image.naturalWidth * scale, height = image.naturalHeight * scale;
             context.drawImage(image, (side - width) / 2, (side - height) / 2, width, height);
-            canvas.toBlob((png) => (png ? resolve(png) : reject(new Error("toBlob"))), "image/png");
+            const bytes = atob(canvas.toDataURL("image/png").split(",")[1]);
+            resolve(new Blob([Uint8Array.from(bytes, (c) => c.charCodeAt(0))],
+                             {type: "image/png"}));
         };
         image.onerror = reject;
         image.src = svgUrl;
@@ -203,11 +206,12 @@ function keep(figure) {
     group.append(figure);
 }
 
-// The newest glyph, whose PNG is made as soon as the page is idle: not while answers come
-// faster than a PNG is drawn (7 ms), which would make each answer cost more than the last.
-// Where the browser cannot tell when it is idle, a fifth of a second after it is shown.
+// The newest glyph, whose PNG is made as soon as the page is idle, or a tenth of a second after
+// it is shown: not while answers come faster than a PNG is drawn (7 ms), which would make each
+// answer cost more than the last.
 let newest = null, idle = 0;
-const whenIdle = window.requestIdleCallback ?? ((task) => setTimeout(task, 200));
+const whenIdle = window.requestIdleCallback ?
+    (task) => requestIdleCallback(task, {timeout: 100}) : (task) => setTimeout(task, 100);
 const notIdle = window.cancelIdleCallback ?? clearTimeout;
 
 // Each file the program writes is a glyph, drawn large as the newest; the form's is also kept
