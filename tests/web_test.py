@@ -325,6 +325,17 @@ class Layout(PageTest):
                                  return [d.scrollTop + d.clientHeight, d.scrollHeight];""")
                 self.assertAlmostEqual(box[0], box[1], delta=2)
 
+    def test_the_longest_form_fits_a_phone(self):
+        # All 36 symbols: the longest caption there is.
+        phrase = "abcdefghijklmnopqrstuvwxyz0123456789"
+        _, files = console_transcript(phrase, "sn", 1)
+        letters = anagram_files(files)[0][:-4].split("-", 2)[2]
+        self.open("?seed=1")
+        self.type_phrase(phrase)
+        self.check_stage(360, 800, "Forma semplificata · " + phrase[::-1].upper())
+        self.key("s", AGAIN)
+        self.check_stage(360, 800, "Possibilita' 1 · " + letters)
+
     def test_printed_the_newest_glyph_alone(self):
         self.open("?seed=1")
         self.type_phrase("ciao mondo")
