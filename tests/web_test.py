@@ -325,16 +325,19 @@ class Layout(PageTest):
                                  return [d.scrollTop + d.clientHeight, d.scrollHeight];""")
                 self.assertAlmostEqual(box[0], box[1], delta=2)
 
-    def test_the_longest_form_fits_a_phone(self):
-        # All 36 symbols: the longest caption there is.
-        phrase = "abcdefghijklmnopqrstuvwxyz0123456789"
-        _, files = console_transcript(phrase, "sn", 1)
-        letters = anagram_files(files)[0][:-4].split("-", 2)[2]
-        self.open("?seed=1")
-        self.type_phrase(phrase)
-        self.check_stage(360, 800, "Forma semplificata · " + phrase[::-1].upper())
-        self.key("s", AGAIN)
-        self.check_stage(360, 800, "Possibilita' 1 · " + letters)
+    def test_the_shortest_and_longest_forms_on_a_phone(self):
+        # No letter at all, a glyph of nothing; and all 36 symbols, the longest caption there is.
+        for phrase, form, anagram in [
+                ("", "Forma semplificata", "Possibilita' 1"),
+                ("abcdefghijklmnopqrstuvwxyz0123456789",
+                 "Forma semplificata · 9876543210ZYXWVUTSRQPONMLKJIHGFEDCBA",
+                 "Possibilita' 1 · KH4QN3R2Z1OWE7YGXBCIADSPM8F5T6U09VLJ")]:
+            with self.subTest(phrase=phrase):
+                self.open("?seed=1")
+                self.type_phrase(phrase)
+                self.check_stage(360, 800, form)
+                self.key("s", AGAIN)
+                self.check_stage(360, 800, anagram)
 
     def test_printed_the_newest_glyph_alone(self):
         self.open("?seed=1")
