@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""The page's two budgets: the size of the site, each file gzipped, and how soon after
-navigation the phrase prompt stands, in headless Chromium from a local server (median of RUNS
-loads, 11 unless the environment says).
+"""The page's budgets: the size of the site, each file gzipped; how soon after navigation the
+phrase prompt stands, in headless Chromium from a local server (median of RUNS loads, 11 unless
+the environment says); and the time an answer takes after 5,000, against after 10.
 
 Usage: bench/web_budgets.py [SITE_DIR]    (default build-web/site)
 """
@@ -11,10 +11,12 @@ import os
 import statistics
 import sys
 
-from selenium.webdriver.support.ui import WebDriverWait
-
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests"))
-from page_driver import Page  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
+
+from page_driver import Page, answer_times  # noqa: E402
 
 site = sys.argv[1] if len(sys.argv) > 1 else "build-web/site"
 runs = int(os.environ.get("RUNS", "11"))
@@ -40,7 +42,13 @@ for _ in range(runs):
     driver.get(page.origin + "/index.html")
     WebDriverWait(driver, 10).until(lambda d: d.execute_script("return window.promptAt"))
     times.append(driver.execute_script("return window.promptAt"))
+driver.find_element(By.ID, "frase").send_keys("ciao mondo" + Keys.ENTER)
+WebDriverWait(driver, 10).until(
+    lambda d: not d.find_element(By.ID, "risposte").get_attribute("hidden"))
+early, late = answer_times(driver)
 page.close()
 print("site, each file gzipped: %.1f KiB (at most 48)" % (size / 1024))
 print("phrase prompt after navigation: %.0f ms, median of %d (at most 300)"
       % (statistics.median(times), runs))
+print("an answer after 5,000: %.2f ms, after 10: %.2f ms, %.2f times as long (at most 2)"
+      % (late, early, late / early))

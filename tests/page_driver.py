@@ -14,18 +14,30 @@ from selenium.webdriver.chrome.service import Service
 
 
 class _Quiet(http.server.SimpleHTTPRequestHandler):
+    """Logs nothing, but keeps each request that failed in its server's `failed`."""
+
     def log_message(self, *args):
         pass
+
+    def log_request(self, code="-", size="-"):
+        if int(code) >= 400:
+            self.server.failed.append((self.path, int(code)))
+
+
+def serve(site):
+    """A server of `site` on 127.0.0.1, in a thread of its own, and its origin."""
+    handler = functools.partial(_Quiet, directory=site)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    server.failed = []
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, "http://127.0.0.1:%d" % server.server_address[1]
 
 
 class Page:
     """A server of `site` and a browser, until close()."""
 
     def __init__(self, site, width=360, height=800):
-        handler = functools.partial(_Quiet, directory=site)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-        self.origin = "http://127.0.0.1:%d" % self.server.server_address[1]
+        self.server, self.origin = serve(site)
         self.home = tempfile.mkdtemp()
         options = webdriver.ChromeOptions()
         options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
@@ -41,8 +53,53 @@ class Page:
                           env=dict(os.environ, HOME=self.home))
         self.driver = webdriver.Chrome(options=options, service=service)
         self.driver.set_window_size(width, height)
+        self.viewport(width, height)
+
+    def viewport(self, width, height, scheme="light"):
+        """The page's own window, of exactly this size, in this colour scheme."""
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": "prefers-color-scheme", "value": scheme}]})
 
     def close(self):
         self.driver.quit()
         self.server.shutdown()
         shutil.rmtree(self.home, ignore_errors=True)
+
+
+def answer_times(driver):
+    """At a yes/no question of the page, answers yes 5,020 times by keys on the dialogue; the
+    time per answer, from the key to the next question laid out, as the median of the 11th to
+    30th answers and of the 5,001st to 5,020th, in ms, which a collection of garbage or another
+    process now and then does not move."""
+    driver.set_script_timeout(240)
+    return driver.execute_async_script("""
+        const done = arguments[0], dialogo = document.getElementById('dialogo');
+        const risposte = document.getElementById('risposte');
+        const channel = new MessageChannel();
+        const next = () => new Promise((r) => { channel.port1.onmessage = r;
+                                                channel.port2.postMessage(0); });
+        async function answer() {
+            dialogo.dispatchEvent(new KeyboardEvent('keydown',
+                {key: 's', bubbles: true, cancelable: true}));
+            while (risposte.hidden) await next();
+            return document.body.offsetHeight;
+        }
+        async function median(count) {
+            const times = [];
+            for (let i = 0; i < count; ++i) {
+                const t = performance.now();
+                await answer();
+                times.push(performance.now() - t);
+            }
+            return times.sort((a, b) => a - b)[count >> 1];
+        }
+        (async () => {
+            const times = [];
+            await median(10);
+            times.push(await median(20));
+            await median(5000 - 30);
+            times.push(await median(20));
+            done(times);
+        })();""")
