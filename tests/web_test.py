@@ -43,11 +43,12 @@ def run_sigillo(args, stdin, folder):
     return out, files
 
 
-def console_transcript(phrase, answers, seed):
+def console_transcript(phrase, answers, seed, options=()):
     """What the console program shows at a terminal: its output, with the typed phrase and its
     line end after the prompt (as the page shows it), and its own svg files."""
     with tempfile.TemporaryDirectory() as folder:
-        out, files = run_sigillo(["--seed", str(seed)], phrase + "\n" + answers, folder)
+        out, files = run_sigillo(["--seed", str(seed), *options], phrase + "\n" + answers,
+                                 folder)
     prompt = "\n" + PROMPT
     assert out.startswith(prompt)
     return prompt + phrase + "\n" + out[len(prompt):], files
@@ -237,6 +238,25 @@ class Dialogue(PageTest):
         self.assertFalse(self.driver.find_element(By.ID, "grande").is_displayed())
         self.assertTrue(self.fetched(href).startswith("failed"))
         self.assertEqual(self.focused(), "frase")
+
+    def test_the_accents_checkbox_is_the_option(self):
+        # Off by default; checked while the phrase is asked, the dialogue begins again with what
+        # was typed, and the form counts the accented letters as --accenti does.
+        phrase = "perch\u00e9 \u00e8 gi\u00e0 pi\u00f9"
+        self.open("?seed=2")
+        box = self.driver.find_element(By.ID, "accenti")
+        self.assertFalse(box.is_selected())
+        self.driver.find_element(By.ID, "frase").send_keys(phrase)
+        box.click()
+        self.until_shown(PROMPT)
+        self.assertEqual(self.driver.find_element(By.ID, "frase").get_attribute("value"), phrase)
+        self.driver.find_element(By.ID, "frase").send_keys(Keys.ENTER)
+        self.until_shown(QUESTION)
+        self.key("s", AGAIN)
+        self.key("n", "n\n")
+        expected, _ = console_transcript(phrase, "sn", 2, ["--accenti"])
+        self.assertIn("Forma semplificata : UAIGHCREP\n", expected)
+        self.assertEqual(self.dialogue(), expected)
 
     def test_the_seed_in_the_address(self):
         # A valid seed is the program's --seed; anything else is told in the page's words, and
@@ -458,7 +478,8 @@ class Files(PageTest):
         except TimeoutException:
             self.fail("nothing said when opened from disk")
         said = self.driver.find_element(By.ID, "da-disco").text
-        self.assertIn("python3 -m http.server -d \"%s\"" % os.path.abspath(SITE), said)
+        self.assertIn("python3 -m http.server --bind 127.0.0.1 -d \"%s\"" % os.path.abspath(SITE),
+                      said)
         self.assertFalse(self.driver.find_element(By.ID, "frase").is_displayed())
 
 

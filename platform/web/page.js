@@ -52,6 +52,15 @@ riga.addEventListener("submit", (event) => {
     event.preventDefault();
     answer("line", frase.value);
 });
+// The checkbox is --accenti, which the program reads when it starts: changed while the phrase
+// is asked, it begins the dialogue again, keeping what was typed.
+const accenti = $("accenti");
+accenti.addEventListener("change", () => {
+    if (!waiting || waiting.kind !== "line") return;
+    const typed = frase.value;
+    start();
+    frase.value = typed;
+});
 
 // Every blob: URL of the dialogue, revoked when it begins again.
 let urls = [];
@@ -322,6 +331,7 @@ function start() {
     frase.value = "";
     riga.hidden = false;
     const args = ["--svg=pagina"];
+    if (accenti.checked) args.push("--accenti");
     const asked = new URLSearchParams(location.search).get("seed");
     if (asked !== null) {
         const seed = seedOf(asked);
