@@ -8,7 +8,7 @@ namespace sigillo {
 void StreamConsole::write(std::string_view text) {
     if (text.size() > out_.size() - out_len_) {
         flush();
-        if (text.size() >= out_.size()) return drain(text);
+        if (text.size() >= out_.size()) return send(text);
     }
     // Not memcpy: an empty view may have no data at all, which memcpy must not be given.
     out_len_ += text.copy(out_.data() + out_len_, text.size());
@@ -18,7 +18,20 @@ void StreamConsole::flush() {
     if (out_len_ == 0) return;
     // Emptied first, so that a failed write is not tried again by a later flush.
     const std::size_t len = std::exchange(out_len_, 0);
-    drain({out_.data(), len});
+    send({out_.data(), len});
+}
+
+void StreamConsole::send(std::string_view bytes) {
+    if (!bytes.empty()) line_open_ = bytes.back() != '\n';
+    drain(bytes);
+}
+
+void StreamConsole::complain(std::string_view message) {
+    if (errors_at_terminal()) {
+        flush();
+        if (line_open_) drain_errors("\n");
+    }
+    drain_errors(message);
 }
 
 #if __cpp_exceptions

@@ -37,6 +37,10 @@ public:
     std::size_t read_line(std::string_view prompt, std::span<char> line) override;
     std::optional<unsigned char> ask_key(std::string_view question) override;
 
+    // Where standard error is a terminal, everything queued goes out first, and the message
+    // begins a line of its own.
+    void complain(std::string_view message) final;
+
     // Writes out everything queued.
     void flush();
 
@@ -55,6 +59,10 @@ protected:
     virtual std::size_t fill(std::span<char> buf) = 0;
     // Writes all of bytes to the stream, or throws OutputError.
     virtual void drain(std::string_view bytes) = 0;
+    // Writes bytes on standard error as they are; nothing more can be done where that fails.
+    virtual void drain_errors(std::string_view bytes) = 0;
+    // drain, keeping track of whether the last line written out is still open.
+    void send(std::string_view bytes);
 
     // The next input byte, without taking it. `most` bounds what a read from the stream may take,
     // so that a terminal gives up no byte beyond the key it is asked for.
@@ -86,6 +94,7 @@ private:
     bool at_end_ = false;
     std::array<char, buffer_size> out_;
     std::size_t out_len_ = 0;
+    bool line_open_ = false;
 };
 
 }  // namespace sigillo

@@ -128,15 +128,17 @@ TEST(SvgFiles, AtATerminalOneLineAfterTheDialogueTellsHowManyFilesWentIntoTheFol
         int status;
     };
     const std::string full = "sigillo: spazio esaurito sul disco, file non scritto: 'out/";
+    // At a terminal a message begins a line of its own: after an anagram's letters, whose line
+    // is still open, it ends that line first.
     const Case cases[] = {
         {"at a pipe", false, 9, "", 0},
         {"every file", true, 9, "sigillo: 3 file scritti nella cartella 'out'\n", 0},
         {"one file", true, 1,
-         full + "sigillo-1-AIDOMNC.svg'\n" + full + "sigillo-2-NMOIDCA.svg'\n" +
+         "\n" + full + "sigillo-1-AIDOMNC.svg'\n\n" + full + "sigillo-2-NMOIDCA.svg'\n" +
              "sigillo: 1 file scritto nella cartella 'out'\n",
          1},
         {"none", true, 0,
-         full + "sigillo-forma-DNMOAIC.svg'\n" + full + "sigillo-1-AIDOMNC.svg'\n" + full +
+         full + "sigillo-forma-DNMOAIC.svg'\n\n" + full + "sigillo-1-AIDOMNC.svg'\n\n" + full +
              "sigillo-2-NMOIDCA.svg'\n" + "sigillo: nessun file scritto nella cartella 'out'\n",
          1},
     };

@@ -52,7 +52,6 @@ public:
         : input_(std::move(input)), clock_(clock), chunk_(chunk) {}
 
     std::int64_t now() override { return clock_; }
-    void complain(std::string_view message) override { errors_.append(message); }
     OpenedFolder open_folder(std::string_view path) override {
         const auto at = folders.find(path);
         if (at == folders.end()) return Fault::folder_missing;
@@ -93,6 +92,7 @@ protected:
         output_.append(bytes);
         ++drains_;
     }
+    void drain_errors(std::string_view bytes) override { errors_.append(bytes); }
 
 private:
     std::string input_;

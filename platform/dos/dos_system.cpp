@@ -49,7 +49,6 @@ public:
     std::optional<unsigned char> ask_key(std::string_view question) override;
     std::int64_t now() override;
     // Standard error is the console, as DOS cannot redirect it.
-    void complain(std::string_view message) override { write_text(dos::standard_error, message); }
     bool errors_at_terminal() const override { return true; }
     // The build writes no files.
     OpenedFolder open_folder(std::string_view) override { return Fault::folder_unwritable; }
@@ -75,9 +74,10 @@ protected:
     }
     void drain(std::string_view bytes) override {
         if (write_text(dos::standard_output, bytes)) return;
-        complain(output_failed_);
+        drain_errors(output_failed_);
         dos::exit(1);
     }
+    void drain_errors(std::string_view bytes) override { write_text(dos::standard_error, bytes); }
 
 private:
     std::string_view output_failed_;

@@ -61,7 +61,6 @@ public:
     std::size_t read_line(std::string_view prompt, std::span<char> line) override;
     std::optional<unsigned char> ask_key(std::string_view question) override;
     std::int64_t now() override { return static_cast<std::int64_t>(std::time(nullptr)); }
-    void complain(std::string_view message) override;
     bool errors_at_terminal() const override { return errors_tty_; }
     OpenedFolder open_folder(std::string_view path) override { return open_system_folder(path); }
     PictureRoom picture_room() const override;
@@ -71,6 +70,7 @@ public:
 protected:
     std::size_t fill(std::span<char> buf) override;
     void drain(std::string_view bytes) override;
+    void drain_errors(std::string_view bytes) override;
 
 private:
     // Reads one key from the terminal and returns its bytes, valid until the next key is read;
@@ -82,8 +82,6 @@ private:
     // and one that can move the cursor.
     const bool editing_ = tty_ && isatty(STDOUT_FILENO) == 1 && moves_cursor();
     const bool errors_tty_ = isatty(STDERR_FILENO) == 1;
-    // Whether the last text written out left its line open, for a message to start a line.
-    bool line_open_ = false;
     KeySplitter splitter_;
     // What waits for input, drawn again when the program goes on after a stop: the question
     // waiting for a key, or the line being edited.
@@ -93,8 +91,8 @@ private:
 
 std::size_t LinuxConsole::fill(std::span<char> buf) {
     for (;;) {
-        if (KeyMode::take_resumed()) drain(editor_ ? editor_->redraw(columns()) : asking_);
-        if (KeyMode::take_resized() && editor_) drain(editor_->resize(columns()));
+        if (KeyMode::take_resumed()) send(editor_ ? editor_->redraw(columns()) : asking_);
+        if (KeyMode::take_resized() && editor_) send(editor_->resize(columns()));
         const ssize_t n = ::read(STDIN_FILENO, buf.data(), buf.size());
         if (n >= 0) return static_cast<std::size_t>(n);
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -109,7 +107,6 @@ std::size_t LinuxConsole::fill(std::span<char> buf) {
 }
 
 void LinuxConsole::drain(std::string_view bytes) {
-    if (!bytes.empty()) line_open_ = bytes.back() != '\n';
     while (!bytes.empty()) {
         const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
         if (n > 0) {
@@ -197,16 +194,8 @@ PictureRoom LinuxConsole::picture_room() const {
     return room;
 }
 
-void LinuxConsole::complain(std::string_view message) {
-    // At a terminal the message shows after the dialogue's text before it, on a line of its own.
-    if (errors_tty_) {
-        flush();
-        if (line_open_) {
-            [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, "\n", 1);
-        }
-    }
-    // Nothing more can be done if standard error fails too.
-    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, message.data(), message.size());
+void LinuxConsole::drain_errors(std::string_view bytes) {
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, bytes.data(), bytes.size());
 }
 
 }  // namespace

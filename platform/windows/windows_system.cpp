@@ -63,15 +63,6 @@ public:
 
     std::optional<unsigned char> ask_key(std::string_view question) override;
     std::int64_t now() override { return static_cast<std::int64_t>(std::time(nullptr)); }
-    void complain(std::string_view message) override {
-        // At a console the message shows after the dialogue's text before it, on a line of its
-        // own.
-        if (errors_console_) {
-            flush();
-            if (line_open_) std::fputc('\n', stderr);
-        }
-        std::fwrite(message.data(), 1, message.size(), stderr);
-    }
     bool errors_at_terminal() const override { return errors_console_; }
     OpenedFolder open_folder(std::string_view path) override { return open_system_folder(path); }
     PictureRoom picture_room() const override;
@@ -93,6 +84,9 @@ protected:
         return n > 0 ? static_cast<std::size_t>(n) : 0;
     }
     void drain(std::string_view bytes) override;
+    void drain_errors(std::string_view bytes) override {
+        std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+    }
 
 private:
     // The console's screen takes the bytes written to it straight, in its output code page; the
@@ -105,12 +99,9 @@ private:
     // A real console, not a redirection.
     const bool console_ = is_console(in_);
     const bool errors_console_ = is_console(GetStdHandle(STD_ERROR_HANDLE));
-    // Whether the last text written out left its line open, for a message to start a line.
-    bool line_open_ = false;
 };
 
 void WindowsConsole::drain(std::string_view bytes) {
-    if (!bytes.empty()) line_open_ = bytes.back() != '\n';
     if (screen_) return drain_to_screen(bytes);
     while (!bytes.empty()) {
         const int n = _write(1, bytes.data(),
