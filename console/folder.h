@@ -55,7 +55,4 @@ protected:
 // A folder, or why it cannot be written into.
 using OpenedFolder = std::variant<std::unique_ptr<Folder>, Fault>;
 
-// A folder of this platform's file system, made by the platform's layer.
-OpenedFolder open_system_folder(std::string_view path);
-
 }  // namespace sigillo

@@ -1,3 +1,5 @@
+#include "platform/linux/linux_folder.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
@@ -9,7 +11,6 @@
 #include <cerrno>
 #include <charconv>
 
-#include "console/folder.h"
 #include "platform/linux/signals.h"
 
 namespace sigillo {
@@ -199,7 +200,7 @@ Folder::Created LinuxFolder::create(const std::string& name, std::string_view by
 
 }  // namespace
 
-OpenedFolder open_system_folder(std::string_view path) {
+OpenedFolder open_linux_folder(std::string_view path) {
     const std::string p(path);
     // Were a standard stream closed, the descriptor may take its number: one that is only a
     // place fails every read and write there with EBADF, as the closed stream would.

@@ -12,6 +12,7 @@
 #include "console/line_editor.h"
 #include "console/stream_console.h"
 #include "console/system.h"
+#include "platform/linux/linux_folder.h"
 #include "platform/linux/terminal.h"
 
 namespace sigillo {
@@ -62,7 +63,7 @@ public:
     std::optional<unsigned char> ask_key(std::string_view question) override;
     std::int64_t now() override { return static_cast<std::int64_t>(std::time(nullptr)); }
     bool errors_at_terminal() const override { return errors_tty_; }
-    OpenedFolder open_folder(std::string_view path) override { return open_system_folder(path); }
+    OpenedFolder open_folder(std::string_view path) override { return open_linux_folder(path); }
     PictureRoom picture_room() const override;
     LineInput line_input() const override { return LineInput::editor; }
     Charset charset() const override { return Charset::utf8; }

@@ -1,8 +1,8 @@
+#include "platform/windows/windows_folder.h"
+
 #include <windows.h>
 
 #include <string>
-
-#include "console/folder.h"
 
 namespace sigillo {
 
@@ -111,7 +111,7 @@ private:
 
 }  // namespace
 
-OpenedFolder open_system_folder(std::string_view path) {
+OpenedFolder open_windows_folder(std::string_view path) {
     const std::string p(path);
     const DWORD attributes = GetFileAttributesA(p.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return folder_fault_of(GetLastError());

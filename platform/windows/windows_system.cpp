@@ -12,6 +12,7 @@
 #include "console/key.h"
 #include "console/stream_console.h"
 #include "console/system.h"
+#include "platform/windows/windows_folder.h"
 
 namespace sigillo {
 
@@ -64,7 +65,7 @@ public:
     std::optional<unsigned char> ask_key(std::string_view question) override;
     std::int64_t now() override { return static_cast<std::int64_t>(std::time(nullptr)); }
     bool errors_at_terminal() const override { return errors_console_; }
-    OpenedFolder open_folder(std::string_view path) override { return open_system_folder(path); }
+    OpenedFolder open_folder(std::string_view path) override { return open_windows_folder(path); }
     PictureRoom picture_room() const override;
     LineInput line_input() const override { return LineInput::windows_console; }
     // The console's input code page; without a console, the one consoles begin with, as for
