@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "tests/process.h"
+#include "tests/source_file.h"
 #include "tests/transcript.h"
 
 namespace sigillo {
@@ -16,8 +16,8 @@ namespace {
 
 // A golden picture with each line after the letters' tab.
 std::string indented_golden(const std::string& name) {
-    std::ifstream in(std::string(SIGILLO_GOLDEN) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << name;
+    std::istringstream in(testing::source_file("tests/golden/" + name));
+    EXPECT_FALSE(in.str().empty()) << name;
     std::string out;
     for (std::string line; std::getline(in, line);) out += "\t" + line + "\n";
     return out;

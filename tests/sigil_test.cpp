@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -15,6 +14,7 @@
 #include "sigil/picture.h"
 #include "sigil/svg.h"
 #include "tests/golden_files.h"
+#include "tests/source_file.h"
 
 namespace sigillo::sigil {
 namespace {
@@ -189,11 +189,7 @@ TEST(Svg, TheViewIsTheFrameAndTheMarksAreScaled) {
 
 TEST(GoldenFiles, AreAsTheProgramMakesThem) {
     for (const auto& file : testing::golden_files()) {
-        std::ifstream in(std::string(SIGILLO_GOLDEN) + "/" + file.name, std::ios::binary);
-        ASSERT_TRUE(in) << file.name;
-        std::stringstream text;
-        text << in.rdbuf();
-        EXPECT_EQ(file.bytes, text.str())
+        EXPECT_EQ(file.bytes, testing::source_file("tests/golden/" + file.name))
             << file.name << " differs: remake the golden files with the target golden, and look";
     }
 }
