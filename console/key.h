@@ -9,16 +9,9 @@
 #include <span>
 #include <string_view>
 
-namespace sigillo {
+#include "console/utf8.h"
 
-// The character whose UTF-8 form begins `text`, and that form's length in bytes; the length is 0
-// where `text` begins with no whole, valid form: a byte that begins none, a form cut short, an
-// overlong form, a surrogate or a value past U+10FFFF.
-struct Utf8Char {
-    char32_t code;
-    std::size_t length;
-};
-Utf8Char decode_utf8(std::string_view text);
+namespace sigillo {
 
 // A key's bytes past this many are read and dropped; only an escape sequence is longer.
 inline constexpr std::size_t key_max = 32;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "console/utf8.h"
+
 namespace sigillo {
 
 namespace {
@@ -73,14 +75,12 @@ char base_letter(std::string_view phrase, std::size_t at, Charset charset, std::
         case Charset::other:
             return 0;
     }
-    if (at + 1 == phrase.size()) return 0;
-    const unsigned char lead = byte(at);
-    const unsigned char next = byte(at + 1);
-    if ((next & 0xC0) != 0x80) return 0;
-    length = 2;
-    if (lead == 0xC3) return in(cp1252_letters, static_cast<unsigned char>(next + 0x40));
-    if (lead == 0xC5 && next == 0xB8) return 'Y';  // U+0178, capital y with a diaeresis
-    length = 1;
+    // A byte that begins no valid character is skipped alone.
+    const Utf8Char c = decode_utf8(phrase.substr(at));
+    length = c.length == 0 ? 1 : c.length;
+    if (c.code >= 0xC0 && c.code <= 0xFF)
+        return in(cp1252_letters, static_cast<unsigned char>(c.code));
+    if (c.code == 0x178) return 'Y';  // capital y with a diaeresis
     return 0;
 }
 
