@@ -29,4 +29,11 @@ Folder::Saved Folder::save(std::string_view stem, std::string_view extension,
     return {std::string(stem).append(extension), Fault::too_many_copies};
 }
 
+Fault unmade_fault(Fault opening) {
+    // What keeps a folder from being made is not told by the folder it would have been.
+    return opening == Fault::folder_unwritable || opening == Fault::folder_unusable
+               ? Fault::folder_not_made
+               : opening;
+}
+
 }  // namespace sigillo

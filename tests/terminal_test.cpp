@@ -9,9 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "tests/process.h"
 #include "tests/pty.h"
 
 namespace sigillo {
@@ -44,8 +47,46 @@ TEST(Terminal, OneKeyWithoutEnterAndTheSeriesGoesOn) {
     pty.send("n");
     const int status = pty.wait_exit();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_TRUE(pty.output().ends_with(std::string(again_question) + "n\r\n")) << pty.output();
+    // The dialogue ends there; the seed's line follows it on standard error.
+    EXPECT_NE(pty.output().find(std::string(again_question) + "n\r\nsigillo: seme "),
+              std::string::npos)
+        << pty.output();
     EXPECT_TRUE(same_settings(pty.settings(), before));
+}
+
+// Each anagram's letters, from the line after its header.
+std::vector<std::string> anagrams_in(const std::string& output) {
+    static const std::regex letters("Possibilita' [0-9]+\r?\n\r?\n\t([A-Z]*)");
+    std::vector<std::string> all;
+    for (std::sregex_iterator at(output.begin(), output.end(), letters), end; at != end; ++at) {
+        all.push_back((*at)[1]);
+    }
+    return all;
+}
+
+TEST(Terminal, TheSeedTheClockGaveIsToldLastAndShowsTheSeriesAgain) {
+    Pty pty({program, "ciao", "mondo"});
+    ASSERT_TRUE(pty.wait_for(first_question));
+    pty.send("s");
+    ASSERT_TRUE(pty.wait_for(again_question));
+    pty.send("s");
+    ASSERT_TRUE(pty.wait_for(again_question));
+    pty.send("n");
+    const int status = pty.wait_exit();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string& shown = pty.output();
+    std::smatch line;
+    ASSERT_TRUE(std::regex_search(
+        shown, line,
+        std::regex("\\(s/n\\) \\? : n\r\nsigillo: seme (-?[0-9]+); \"sigillo --seed "
+                   "(-?[0-9]+)\" mostra di nuovo questa serie\r\n$")))
+        << shown;
+    EXPECT_EQ(line[1], line[2]);
+    const testing::Outcome again =
+        testing::launch(program, {.input = "ssn", .args = {"--seed", line[1], "ciao", "mondo"}});
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(anagrams_in(again.out), anagrams_in(shown));
+    EXPECT_EQ(anagrams_in(shown).size(), 2u) << shown;
 }
 
 TEST(Terminal, KeysTypedAheadAreEachTaken) {
