@@ -146,9 +146,12 @@ TEST(Files, AMissingFolderIsMadeWithTheUsualModeWhereItsParentIs) {
         EXPECT_EQ(r.err, "") << c.name;
         EXPECT_EQ(r.status, 0) << c.name;
         EXPECT_TRUE(fs::exists(folder / "sigillo-1-AIDOMNC.svg")) << c.name;
+        // Windows has no umask, nor these modes.
         struct stat st {};
         ASSERT_EQ(stat(folder.c_str(), &st), 0) << c.name;
-        EXPECT_EQ(st.st_mode & 07777, 0777 & ~c.umask) << std::oct << c.umask;
+        if (!testing::windows_under_test()) {
+            EXPECT_EQ(st.st_mode & 07777, 0777 & ~c.umask) << std::oct << c.umask;
+        }
     }
 }
 
