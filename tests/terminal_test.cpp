@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,10 +55,10 @@ TEST(Terminal, OneKeyWithoutEnterAndTheSeriesGoesOn) {
 
 // Each anagram's letters, from the line after its header.
 std::vector<std::string> anagrams_in(const std::string& output) {
-    static const std::regex letters("Possibilita' [0-9]+\r?\n\r?\n\t([A-Z]*)");
     std::vector<std::string> all;
-    for (std::sregex_iterator at(output.begin(), output.end(), letters), end; at != end; ++at) {
-        all.push_back((*at)[1]);
+    for (std::size_t at = 0; (at = output.find("Possibilita' ", at)) != std::string::npos;) {
+        at = output.find('\t', at) + 1;
+        all.push_back(output.substr(at, output.find_first_of("\r\n", at) - at));
     }
     return all;
 }
@@ -75,15 +74,16 @@ TEST(Terminal, TheSeedTheClockGaveIsToldLastAndShowsTheSeriesAgain) {
     const int status = pty.wait_exit();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     const std::string& shown = pty.output();
-    std::smatch line;
-    ASSERT_TRUE(std::regex_search(
-        shown, line,
-        std::regex("\\(s/n\\) \\? : n\r\nsigillo: seme (-?[0-9]+); \"sigillo --seed "
-                   "(-?[0-9]+)\" mostra di nuovo questa serie\r\n$")))
+    const std::string before = std::string(again_question) + "n\r\nsigillo: seme ";
+    const std::size_t at = shown.rfind(before);
+    ASSERT_NE(at, std::string::npos) << shown;
+    const std::size_t from = at + before.size();
+    const std::string seed = shown.substr(from, shown.find(';', from) - from);
+    EXPECT_TRUE(shown.ends_with(seed + "; \"sigillo --seed " + seed +
+                                "\" mostra di nuovo questa serie\r\n"))
         << shown;
-    EXPECT_EQ(line[1], line[2]);
     const testing::Outcome again =
-        testing::launch(program, {.input = "ssn", .args = {"--seed", line[1], "ciao", "mondo"}});
+        testing::launch(program, {.input = "ssn", .args = {"--seed", seed, "ciao", "mondo"}});
     EXPECT_EQ(again.err, "");
     EXPECT_EQ(anagrams_in(again.out), anagrams_in(shown));
     EXPECT_EQ(anagrams_in(shown).size(), 2u) << shown;
