@@ -100,7 +100,7 @@ inline std::string files_written(std::int64_t count, std::string_view folder, bo
 // showed an anagram: "sigillo: seme <n>; \"sigillo --seed <n>\" mostra di nuovo questa serie\n".
 inline std::string seed_kept(std::int16_t seed) {
     char digits[8];
-    const std::string_view n(digits, std::to_chars(digits, digits + 8, seed).ptr);
+    const std::string n(digits, std::to_chars(digits, digits + 8, seed).ptr);
     std::string line("sigillo: seme ");
     line.append(n)
         .append("; \"sigillo --seed ")
