@@ -30,7 +30,7 @@ Folder::Saved Folder::save(std::string_view stem, std::string_view extension,
 }
 
 Fault unmade_fault(Fault opening) {
-    // What keeps a folder from being made is not told by the folder it would have been.
+    // What is told is the refusal to make the folder, not one to open it or write into it.
     return opening == Fault::folder_unwritable || opening == Fault::folder_unusable
                ? Fault::folder_not_made
                : opening;
