@@ -57,16 +57,16 @@ std::size_t columns() {
     return ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
 }
 
-class LinuxConsole final : public StreamConsole {
+class LinuxConsole final : StreamBuffers<>, public StreamConsole {
 public:
+    LinuxConsole() : StreamConsole(in_buffer, out_buffer) {}
+
     std::size_t read_line(std::string_view prompt, std::span<char> line) override;
     std::optional<unsigned char> ask_key(std::string_view question) override;
     std::int64_t now() override { return static_cast<std::int64_t>(std::time(nullptr)); }
     bool errors_at_terminal() const override { return errors_tty_; }
     OpenedFolder open_folder(std::string_view path) override { return open_linux_folder(path); }
     PictureRoom picture_room() const override;
-    LineInput line_input() const override { return LineInput::editor; }
-    Charset charset() const override { return Charset::utf8; }
 
 protected:
     std::size_t fill(std::span<char> buf) override;
