@@ -26,18 +26,22 @@ constexpr OptionRow rows[] = {
      "conta ogni lettera accentata come la sua lettera senza accento, nella codifica della "
      "console",
      false},
-    {Option::svg, 0, "svg", "CARTELLA",
-     "scrive anche ogni glifo mostrato, della forma e di ogni anagramma, come file SVG nella "
-     "CARTELLA, senza mai sovrascrivere un file che c'e' gia'",
-     true},
+    {.option = Option::svg,
+     .letter = 0,
+     .name = "svg",
+     .value = "CARTELLA",
+     .help = "scrive anche ogni glifo mostrato, della forma e di ogni anagramma, come file SVG "
+             "nella CARTELLA, senza mai sovrascrivere un file che c'e' gia'",
+     .drawing = true,
+     .folder = true},
     {Option::draw, 0, "draw", "", "disegna anche ogni glifo mostrato sotto le sue lettere", true},
     {Option::help, 'h', "help", "", "mostra questo aiuto ed esce", false},
     {Option::version, 'V', "version", "", "mostra la versione e la licenza ed esce", false},
 };
 
-// The option whose long name is `name`, or else the one whose name begins with it. Its fault
-// when there is none, or more than one.
-std::variant<const OptionRow*, std::string_view> by_name(std::string_view name, bool drawing) {
+}  // namespace
+
+std::variant<const OptionRow*, std::string_view> option_named(std::string_view name, bool drawing) {
     const OptionRow* found = nullptr;
     bool ambiguous = false;
     for (const OptionRow& row : rows) {
@@ -51,6 +55,8 @@ std::variant<const OptionRow*, std::string_view> by_name(std::string_view name, 
     if (!found) return texts::unknown_option;
     return found;
 }
+
+namespace {
 
 const OptionRow* by_letter(char letter, bool drawing) {
     for (const OptionRow& row : rows) {
@@ -145,7 +151,7 @@ private:
     bool long_option(std::string_view body) {
         const std::size_t eq = body.find('=');
         const std::string_view name = body.substr(0, eq);
-        const auto found = by_name(name, drawing_);
+        const auto found = option_named(name, drawing_);
         if (const auto* fault = std::get_if<std::string_view>(&found)) {
             return fail(*fault, "--" + std::string(name));
         }
