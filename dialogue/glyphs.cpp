@@ -16,8 +16,9 @@ namespace {
 // The drawing knows the symbols by the rings of its wheel, the simplified form by its alphabet:
 // each symbol of a form stands on one ring, and a glyph holds as many letters as a form.
 static_assert(sigil::max_letters == max_letters);
-static_assert(std::ranges::all_of(symbols, [](char symbol) {
-    return std::ranges::count_if(sigil::ring_symbols, [symbol](std::string_view ring) {
+static_assert(std::all_of(symbols.begin(), symbols.end(), [](char symbol) {
+    const auto& rings = sigil::ring_symbols;
+    return std::count_if(rings.begin(), rings.end(), [symbol](std::string_view ring) {
                return ring.find(symbol) != ring.npos;
            }) == 1;
 }));
