@@ -24,15 +24,6 @@ struct OutputError {
 // Thrown when standard input cannot be read, for any reason but its end.
 struct InputError {};
 
-// The buffers of a stream console, `size` bytes each way: large blocks, unless the platform has
-// little room. A console over byte streams derives from them first, so that they are there
-// before the StreamConsole that it hands them to.
-template <std::size_t size = 64 * 1024>
-struct StreamBuffers {
-    std::array<char, size> in_buffer;
-    std::array<char, size> out_buffer;
-};
-
 // Here a key is the next byte, echoed as it is; a terminal overrides ask_key, and may read the
 // line itself. Input is read in large blocks and output written in large blocks, except that
 // output is flushed before every read from the stream, because that read may wait for someone
@@ -102,6 +93,19 @@ private:
     std::span<char> out_;
     std::size_t out_len_ = 0;
     bool line_open_ = false;
+};
+
+// A StreamConsole with buffers of `size` bytes each way: large blocks, unless the platform has
+// little room.
+template <std::size_t size = 64 * 1024>
+class BufferedStreamConsole : public StreamConsole {
+protected:
+    // StreamConsole only keeps where the buffers are until it is used.
+    BufferedStreamConsole() : StreamConsole(in_buffer_, out_buffer_) {}
+
+private:
+    std::array<char, size> in_buffer_;
+    std::array<char, size> out_buffer_;
 };
 
 }  // namespace sigillo

@@ -44,15 +44,12 @@ private:
     std::shared_ptr<MemoryFiles> files_;
 };
 
-class ScriptedConsole final : StreamBuffers<>, public StreamConsole {
+class ScriptedConsole final : public BufferedStreamConsole<> {
 public:
     // `chunk` bounds how much one read from the script gives, as a pipe fed slowly would.
     explicit ScriptedConsole(std::string input, std::int64_t clock = 1,
                              std::size_t chunk = std::numeric_limits<std::size_t>::max())
-        : StreamConsole(in_buffer, out_buffer),
-          input_(std::move(input)),
-          clock_(clock),
-          chunk_(chunk) {}
+        : input_(std::move(input)), clock_(clock), chunk_(chunk) {}
 
     std::int64_t now() override { return clock_; }
     OpenedFolder open_folder(std::string_view path) override {

@@ -41,12 +41,10 @@ bool input_is_console() {
 }
 
 // The console's buffers, each way, come out of the one segment of 64 KiB.
-class DosConsole final : StreamBuffers<2048>, public StreamConsole {
+class DosConsole final : public BufferedStreamConsole<2048> {
 public:
     DosConsole(std::string_view output_failed, std::string_view input_failed)
-        : StreamConsole(in_buffer, out_buffer),
-          output_failed_(output_failed),
-          input_failed_(input_failed) {}
+        : output_failed_(output_failed), input_failed_(input_failed) {}
 
     std::size_t read_line(std::string_view prompt, std::span<char> line) override;
     std::optional<unsigned char> ask_key(std::string_view question) override;

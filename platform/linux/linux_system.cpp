@@ -57,10 +57,8 @@ std::size_t columns() {
     return ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
 }
 
-class LinuxConsole final : StreamBuffers<>, public StreamConsole {
+class LinuxConsole final : public BufferedStreamConsole<> {
 public:
-    LinuxConsole() : StreamConsole(in_buffer, out_buffer) {}
-
     std::size_t read_line(std::string_view prompt, std::span<char> line) override;
     std::optional<unsigned char> ask_key(std::string_view question) override;
     std::int64_t now() override { return static_cast<std::int64_t>(std::time(nullptr)); }

@@ -55,9 +55,9 @@ bool is_console(HANDLE handle) {
     return GetConsoleMode(handle, &mode) != 0;
 }
 
-class WindowsConsole final : StreamBuffers<>, public StreamConsole {
+class WindowsConsole final : public BufferedStreamConsole<> {
 public:
-    WindowsConsole() : StreamConsole(in_buffer, out_buffer) {
+    WindowsConsole() {
         _setmode(_fileno(stdin), _O_BINARY);  // input bytes exactly as they come
         _setmode(_fileno(stdout), _O_TEXT);   // each "\n" goes out as CR LF
     }
