@@ -100,7 +100,7 @@ private:
 template <std::size_t size = 64 * 1024>
 class BufferedStreamConsole : public StreamConsole {
 protected:
-    // StreamConsole only keeps where the buffers are until it is used.
+    // The buffers are made after StreamConsole, which only keeps where they are until it is used.
     BufferedStreamConsole() : StreamConsole(in_buffer_, out_buffer_) {}
 
 private:
