@@ -73,8 +73,9 @@ struct OptionRow {
 std::span<const OptionRow> option_rows();
 
 // Writes --help on `con`: the usage, what the program does, the options known when `drawing`,
-// and the keys that edit the phrase on a console whose line is read by `input`. No line is
-// longer than 79 columns, so that it never wraps on a console of 80.
-void write_help(Console& con, bool drawing, LineInput input);
+// and the keys that edit the phrase on a console whose line is read by `input`, in the letters
+// of `charset` (in_charset). No line is longer than 79 columns, so that it never wraps on a
+// console of 80.
+void write_help(Console& con, bool drawing, LineInput input, Charset charset);
 
 }  // namespace sigillo
