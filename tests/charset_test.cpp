@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/char_width_table.h"
 #include "console/charset_table.h"
+#include "console/utf8.h"
 
 namespace sigillo {
 namespace {
@@ -22,17 +25,36 @@ TEST(LatinBase, Letters) {
         char32_t c;
         char base;  // 0: none
     } cases[] = {
-        {U'À', 'A'},   {U'ÿ', 'y'},   {U'Ÿ', 'Y'},  // the ends of Latin-1 and its last letter
-        {U'ő', 'o'},   {U'Ő', 'O'},   {U'ř', 'r'},  // beyond Latin-1
-        {U'Ǻ', 'A'},   {U'ǻ', 'a'},    // decomposed twice: A with a ring, then an acute
-        {U'ệ', 'e'},   {U'Ỹ', 'Y'},    // Vietnamese
-        {U'ǰ', 'j'},   {U'ẖ', 'h'},    // runs of one letter, lower case only
-        {0x212A, 'K'}, {0x212B, 'A'},  // the Kelvin and angstrom signs
-        {U'ł', 0},     {U'ø', 0},     {U'ß', 0},   {U'æ', 0},  {U'ı', 0},  // no decomposition
-        {U'×', 0},     {U'÷', 0},     {0xBF, 0},   {0x17F, 0},  // signs, and the long s: not
-                                                                // canonical
-        {U'ǅ', 0},     {0x1D400, 0},                            // compatibility decompositions
-        {U'ά', 0},     {U'ї', 0},     {U'a', 0},   {0, 0},      // Greek, Cyrillic, ASCII
+        {U'À', 'A'},
+        {U'ÿ', 'y'},
+        {U'Ÿ', 'Y'},  // the ends of Latin-1 and its last letter
+        {U'ő', 'o'},
+        {U'Ő', 'O'},
+        {U'ř', 'r'},  // beyond Latin-1
+        {U'Ǻ', 'A'},
+        {U'ǻ', 'a'},  // decomposed twice: A with a ring, then an acute
+        {U'ệ', 'e'},
+        {U'Ỹ', 'Y'},  // Vietnamese
+        {U'ǰ', 'j'},
+        {U'ẖ', 'h'},  // runs of one letter, lower case only
+        {0x212A, 'K'},
+        {0x212B, 'A'},  // the Kelvin and angstrom signs
+        {U'ł', 0},
+        {U'ø', 0},
+        {U'ß', 0},
+        {U'æ', 0},
+        {U'ı', 0},  // no decomposition
+        {U'×', 0},
+        {U'÷', 0},
+        {0xBF, 0},
+        {0x17F, 0},  // signs, and the long s: not
+                     // canonical
+        {U'ǅ', 0},
+        {0x1D400, 0},  // compatibility decompositions
+        {U'ά', 0},
+        {U'ї', 0},
+        {U'a', 0},
+        {0, 0},  // Greek, Cyrillic, ASCII
     };
     for (const auto& c : cases) {
         EXPECT_EQ(latin_base(c.c), c.base) << std::hex << static_cast<unsigned>(c.c);
@@ -105,6 +127,42 @@ TEST(VisibleName, Escapes) {
     for (const auto& c : cases) {
         EXPECT_EQ(visible_name(c.name, c.charset), c.shown)
             << name_of(c.charset) << ": " << ::testing::PrintToString(c.name);
+    }
+}
+
+// Whatever the bytes, what is shown holds no control byte, and in UTF-8 only valid characters
+// and no 8-bit control: every string of up to three bytes, from a set that covers each kind of
+// byte a form can begin or break with.
+TEST(VisibleName, NothingItShowsCanDriveTheTerminal) {
+    const std::string bytes = {'\0',   '\a',   '\n',   0x1B,   'a',    '\\',   0x7F,
+                               '\x80', '\x9B', '\xA0', '\xBF', '\xC0', '\xC2', '\xE0',
+                               '\xED', '\xF0', '\xF4', '\xF5', '\xFF'};
+    std::vector<std::string> names = {""};
+    for (int length = 0; length < 3; ++length) {
+        const std::size_t shorter = names.size();
+        for (std::size_t i = 0; i < shorter; ++i) {
+            for (const char b : bytes) names.push_back(names[i] + b);
+        }
+    }
+    for (const Charset charset : {Charset::utf8, Charset::cp437, Charset::cp1252, Charset::other}) {
+        for (const std::string& name : names) {
+            const std::string shown = visible_name(name, charset);
+            const std::string what = name_of(charset) + ": " + ::testing::PrintToString(name);
+            for (std::string_view rest = shown; !rest.empty();) {
+                const auto b = static_cast<unsigned char>(rest.front());
+                ASSERT_TRUE(b >= 0x20 && b != 0x7F) << what;
+                if (charset != Charset::utf8) {
+                    ASSERT_TRUE(b < 0x80 || code_page_char(charset, b) != 0 ||
+                                charset == Charset::other)
+                        << what;
+                    rest.remove_prefix(1);
+                    continue;
+                }
+                const Utf8Char c = decode_utf8(rest);
+                ASSERT_TRUE(c.length > 0 && (c.code < 0x80 || c.code >= 0xA0)) << what;
+                rest.remove_prefix(c.length);
+            }
+        }
     }
 }
 
