@@ -16,7 +16,7 @@ enum Value : std::uint8_t {
     l, v, t, lv, lvt, pictographic,
 };
 
-// An entry of the table: from `first` on, up to the next entry, characters are `value`.
+// An entry: from `first` on, up to the next entry, characters are `value`.
 constexpr std::uint32_t change(char32_t first, Value value) {
     return static_cast<std::uint32_t>(first) << 4 | value;
 }

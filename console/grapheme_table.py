@@ -80,7 +80,7 @@ def main():
     print("    " + ", ".join(NAMES[:9]) + ",")
     print("    " + ", ".join(NAMES[9:]) + ",")
     print("};\n")
-    print("// An entry of the table: from `first` on, up to the next entry, characters are `value`.")
+    print("// An entry: from `first` on, up to the next entry, characters are `value`.")
     print("constexpr std::uint32_t change(char32_t first, Value value) {")
     print("    return static_cast<std::uint32_t>(first) << 4 | value;")
     print("}\n")
