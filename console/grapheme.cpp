@@ -60,6 +60,8 @@ Run run_before(std::string_view text, std::size_t at, Value value) {
     return run;
 }
 
+// Whether a cluster may end at `at`, by UAX #29's rules in their order: CR LF, controls, Hangul
+// syllables, marks and prepended characters, emoji joined by U+200D, then flags.
 bool is_boundary(std::string_view text, std::size_t at) {
     if (at == 0 || at >= text.size()) return true;
     const Point before = point_before(text, at);
@@ -83,7 +85,7 @@ bool is_boundary(std::string_view text, std::size_t at) {
 
 // Whether `next`, in the cluster that `first` begins, makes the cluster an emoji: U+FE0F, a skin
 // tone or U+200D after a pictograph; U+FE0F after a keycap's base, the only other characters that
-// it shows as emoji; a second regional indicator, which makes a flag.
+// it shows as emoji (grapheme_table.py checks that); a second regional indicator, a flag.
 bool shows_emoji(Point first, Point next) {
     if (first.value == regional) return next.value == regional;
     if (first.code == U'#' || first.code == U'*' || (first.code >= U'0' && first.code <= U'9')) {

@@ -1,4 +1,5 @@
-// Made by grapheme_table.py from the Unicode Character Database; do not edit.
+// Made by grapheme_table.py from the Unicode Character Database; do not edit. Why a table
+// of its own, and what it costs each platform: grapheme_table.py says.
 #pragma once
 
 #include <array>

@@ -17,10 +17,10 @@ says which.
 Why a table of its own rather than a Unicode library: the clusters serve only the line editor,
 which only the Linux program links (the Windows console edits its own line, and DOS and the page
 read whole lines), so DOS's 64 KiB and the page's download carry none of it either way. In the
-Linux program the table is about a thousand changes of 32 bits, 4 KB, and its code 2 KB more.
-A general library holds every property of every character, for normalization and case too: some
-330 KB as a shared library, a dependency more for each platform, for the two properties that
-cluster boundaries need."""
+Linux program the table is about a thousand changes of 32 bits, 4 KB, and its code 2 KB more:
+two pages more in the piped series' peak memory. A general library holds every property of every
+character, for normalization and case too: over 300 KB as a shared library, and a dependency
+more for each platform, for the two properties that cluster boundaries need."""
 
 import re
 import sys
@@ -54,6 +54,14 @@ def main():
     for c, pictographic in values_of(ucd / "emoji/emoji-data.txt", {"Extended_Pictographic"}):
         assert c not in value, f"U+{c:04X} is Extended_Pictographic and {value[c]}"
         value[c] = pictographic
+    # grapheme.cpp takes U+FE0F to show as emoji only the pictographs and the keycaps' bases.
+    keycap_bases = {ord(c) for c in "#*0123456789"}
+    variations = (ucd / "emoji/emoji-variation-sequences.txt").read_text(encoding="utf-8")
+    for line in variations.splitlines():
+        sequence = line.split("#")[0].split(";")[0].split()
+        if sequence and sequence[1] == "FE0F":
+            c = int(sequence[0], 16)
+            assert value.get(c) == "Extended_Pictographic" or c in keycap_bases, f"U+{c:04X}"
     for c in range(HANGUL_FIRST, HANGUL_LAST + 1):
         final = (c - HANGUL_FIRST) % HANGUL_FINALS != 0
         assert value[c] == ("LVT" if final else "LV"), f"U+{c:04X} is {value[c]}"
@@ -67,7 +75,8 @@ def main():
             previous = value.get(c, "Other")
             changes.append((c, VALUES.index(previous)))
 
-    print("// Made by grapheme_table.py from the Unicode Character Database; do not edit.")
+    print("// Made by grapheme_table.py from the Unicode Character Database; do not edit. Why a table")
+    print("// of its own, and what it costs each platform: grapheme_table.py says.")
     print("#pragma once\n")
     print("#include <array>")
     print("#include <cstdint>")
