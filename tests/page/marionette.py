@@ -46,7 +46,7 @@ PREFS = {
     "browser.search.update": False,
     "media.gmp-manager.updateEnabled": False,
     "media.gmp-manager.url": "",
-    "services.settings.server": "",
+    "services.settings.server": "data:,#remote-settings-dummy/v1",  # an empty one is the default
     "browser.region.update.enabled": False,
     "browser.region.network.url": "",
     # Telemetry, studies and the reports of health and of crashes.
@@ -162,8 +162,9 @@ class Firefox:
             for name, value in dict(PREFS, **(prefs or {})).items():
                 f.write("user_pref(%s, %s);\n" % (json.dumps(name), json.dumps(value)))
         binary = binary or shutil.which("firefox-esr") or shutil.which("firefox")
+        # A release takes services.settings.server only where this variable is set.
         env = dict(os.environ, HOME=self.home, MOZ_CRASHREPORTER_DISABLE="1",
-                   MOZ_HEADLESS="1")
+                   MOZ_HEADLESS="1", MOZ_REMOTE_SETTINGS_DEVTOOLS="1")
         # System access lets execute_in_chrome() reach the browser's own window.
         self.process = subprocess.Popen(
             [binary, "-marionette", "-remote-allow-system-access", "-headless", "-no-remote",
