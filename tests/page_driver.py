@@ -163,7 +163,7 @@ class _Element:
         return _wrap(self.element.get_property(name))
 
     def rect(self):
-        return self.element.rect
+        return {k: self.element.rect[k] for k in ("x", "y", "width", "height")}
 
     def displayed(self):
         return self.element.is_displayed()

@@ -85,6 +85,10 @@ class DriverTest:
         self.assertEqual(self.page.js("return arguments[0].firstElementChild", box),
                          box.find(".x"))
         self.assertEqual(self.page.js("return [arguments[0]]", box), [box])
+        self.assertEqual(box.property("firstElementChild"), box.find(".x"))
+        self.assertEqual(box.rect(), self.page.js("""const r = arguments[0]
+            .getBoundingClientRect(); return {x: r.x, y: r.y, width: r.width, height: r.height}""",
+            box))
         # What is typed is the input's property, not its attribute.
         typed = self.page.find("#typed")
         typed.send_keys("xy" + Keys.BACKSPACE)

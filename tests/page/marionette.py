@@ -132,11 +132,13 @@ class Element:
         return self._command("WebDriver:GetElementAttribute", name=name)["value"]
 
     def property(self, name):
-        return self._command("WebDriver:GetElementProperty", name=name)["value"]
+        return self.browser._from_json(
+            self._command("WebDriver:GetElementProperty", name=name)["value"])
 
     def rect(self):
         """Its x, y, width and height, in CSS pixels of the document."""
-        return self._command("WebDriver:GetElementRect")
+        rect = self._command("WebDriver:GetElementRect")
+        return {k: rect[k] for k in ("x", "y", "width", "height")}
 
     def displayed(self):
         return self._command("WebDriver:IsElementDisplayed")["value"]
