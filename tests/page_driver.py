@@ -4,6 +4,7 @@ its own Marionette (page/marionette.py), behind one interface, Page. Each browse
 profile and a HOME of its own; as root, where Chromium will not start otherwise, Chromium runs
 without its sandbox."""
 
+import abc
 import functools
 import http.server
 import os
@@ -98,7 +99,7 @@ def key_actions(keys):
              "actions": down + [{"type": "keyUp", "value": k} for k in reversed(held)]}]
 
 
-class Page:
+class Page(abc.ABC):
     """A server of `site` and one browser on it, until close(). Its elements have click(),
     send_keys(text), text, attribute(name) (as the document has it, or None), property(name),
     rect(), displayed(), selected(), find(css) and find_all(css)."""
@@ -126,12 +127,66 @@ class Page:
     def close(self):
         self.server.shutdown()
 
-    # Each browser's: open(url); js(script, *args) and js_async(script, *args), a function's
-    # body run in the page, the async one's value passed to its last argument;
-    # script_timeout(seconds); find(css), find_all(css) and active(), the focused element;
-    # press(keys), keys typed wherever the focus is, without moving it;
-    # viewport(width, height, scheme); media(kind), "print" or "" for the screen;
-    # allow_clipboard(); screenshot(path); _root() and _is_content(line) for memory().
+    # What each browser serves in its own way.
+
+    @abc.abstractmethod
+    def open(self, url):
+        """Navigates to url, and returns once it has loaded."""
+
+    @abc.abstractmethod
+    def js(self, script, *args):
+        """The value of script, a function's body, run in the page with these arguments;
+        elements go in and come out as elements."""
+
+    @abc.abstractmethod
+    def js_async(self, script, *args):
+        """The value script passes to its last argument, a function, within the script
+        timeout."""
+
+    @abc.abstractmethod
+    def script_timeout(self, seconds):
+        pass
+
+    @abc.abstractmethod
+    def find(self, css):
+        """The document's first element that matches css."""
+
+    @abc.abstractmethod
+    def find_all(self, css):
+        pass
+
+    @abc.abstractmethod
+    def active(self):
+        """The element with the focus."""
+
+    @abc.abstractmethod
+    def press(self, keys):
+        """Types keys (Keys among them) wherever the focus is, without moving it."""
+
+    @abc.abstractmethod
+    def viewport(self, width, height, scheme="light"):
+        """The page's own window, of exactly this size, in this colour scheme."""
+
+    @abc.abstractmethod
+    def media(self, kind):
+        """The page as printed ("print") or on the screen ("")."""
+
+    @abc.abstractmethod
+    def allow_clipboard(self):
+        """navigator.clipboard.readText() answers without asking."""
+
+    @abc.abstractmethod
+    def screenshot(self, path):
+        """The page's window as it stands, a PNG at path."""
+
+    @abc.abstractmethod
+    def _root(self):
+        """The process the browser's processes descend from."""
+
+    @staticmethod
+    @abc.abstractmethod
+    def _is_content(line):
+        """Whether a process of this command line's words is one where pages run."""
 
 
 class _Element:
@@ -249,7 +304,6 @@ class Chromium(Page):
         self.driver.execute("clearActionState")
 
     def viewport(self, width, height, scheme="light"):
-        """The page's own window, of exactly this size, in this colour scheme."""
         self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
             "width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
         self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
@@ -324,17 +378,17 @@ class Firefox(Page):
         self.browser.perform_actions(key_actions(keys))
 
     def viewport(self, width, height, scheme="light"):
-        """The page's own window, of exactly this size: the browser's window is that size and
-        what its frame takes around the page. The scheme is a pref, for every page."""
-        for _ in range(3):
-            inner = self.js("return [innerWidth, innerHeight, outerWidth, outerHeight]")
-            if inner[:2] == [width, height]:
-                break
+        # The browser's window is that size and what its frame takes around the page. The
+        # scheme is a pref, for every page.
+        tries = 0
+        while (inner := self.js("return [innerWidth, innerHeight, outerWidth, outerHeight]"))[
+                :2] != [width, height]:
+            if tries == 3:
+                raise RuntimeError("Firefox's window does not take a page of %d x %d, but %r"
+                                   % (width, height, inner[:2]))
             self.browser.set_window_size(width + inner[2] - inner[0],
                                          height + inner[3] - inner[1])
-        else:
-            raise RuntimeError("Firefox's window does not take a page of %d x %d, but %r"
-                               % (width, height, inner[:2]))
+            tries += 1
         # 0 is dark, 1 light. The page takes it in its own time: this waits for its next frame
         # drawn in the scheme, so that a screenshot shows it.
         self.browser.execute_in_chrome(

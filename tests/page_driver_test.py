@@ -20,6 +20,7 @@ NAMED = [ARGS[1]] if ARGS[:1] == ["--browser"] else list(BROWSERS)
 ARGS = ARGS[2:] if ARGS[:1] == ["--browser"] else ARGS
 
 FIXTURE = """<!doctype html><html lang="en"><meta charset="utf-8"><title>driver</title>
+<meta name="color-scheme" content="light dark">
 <style>body { margin: 0; height: 5000px; }</style>
 <input id="typed"><div id="box"><p class="x">one</p></div><p class="x">two</p>"""
 
@@ -48,16 +49,19 @@ class DriverTest:
     def test_the_viewport_is_the_pages_window_and_its_scheme(self):
         shot = os.path.join(self.site, "shot.png")
         for width, height in [(360, 800), (1280, 800), (800, 360)]:
+            shots = {}
             for scheme in ["dark", "light"]:
                 with self.subTest(size=(width, height), scheme=scheme):
                     self.page.viewport(width, height, scheme)
                     self.assertEqual(self.page.js("""return [innerWidth, innerHeight,
                         devicePixelRatio, matchMedia('(prefers-color-scheme: dark)').matches]"""),
                         [width, height, 1, scheme == "dark"])
-                    # A screenshot is the page's window, no more.
+                    # A screenshot is the page's window, no more, drawn in the scheme.
                     self.page.screenshot(shot)
                     with open(shot, "rb") as f:
-                        self.assertEqual(struct.unpack(">II", f.read(24)[16:]), (width, height))
+                        shots[scheme] = f.read()
+                    self.assertEqual(struct.unpack(">II", shots[scheme][16:24]), (width, height))
+            self.assertNotEqual(shots.get("dark"), shots.get("light"), "the same in both schemes")
 
     def test_print_and_back_to_the_screen(self):
         for kind, printed in [("print", True), ("", False)]:

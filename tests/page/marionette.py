@@ -170,8 +170,8 @@ class Firefox:
         # System access lets execute_in_chrome() reach the browser's own window.
         self.process = subprocess.Popen(
             [binary, "-marionette", "-remote-allow-system-access", "-headless", "-no-remote",
-             "-profile", self.profile], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL)
+             "-profile", self.profile],
+            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.last_id = 0
         self.buffer = b""
         try:
