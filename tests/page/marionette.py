@@ -172,10 +172,9 @@ class Firefox:
             [binary, "-marionette", "-remote-allow-system-access", "-headless", "-no-remote",
              "-profile", self.profile],
             env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.last_id = 0
-        self.buffer = b""
+        self.socket, self.last_id, self.buffer = None, 0, b""
         try:
-            self.socket = self._connect(timeout)
+            self._connect(timeout)
             self.command("WebDriver:NewSession", capabilities={"alwaysMatch": {
                 "pageLoadStrategy": "normal", "unhandledPromptBehavior": "ignore"}})
         except BaseException:
@@ -183,7 +182,7 @@ class Firefox:
             raise
 
     def _connect(self, timeout):
-        """The connection to Marionette, once it listens, and past its greeting."""
+        """Connects to Marionette once it listens, and reads its greeting."""
         deadline = time.monotonic() + timeout
         active_port = os.path.join(self.profile, "MarionetteActivePort")
         while True:
@@ -204,7 +203,6 @@ class Firefox:
         greeting = self._receive()
         if greeting.get("marionetteProtocol") != 3:
             raise RuntimeError("not Marionette's protocol 3: %r" % greeting)
-        return connection
 
     def _receive(self):
         while b":" not in self.buffer:
@@ -302,9 +300,6 @@ class Firefox:
         self.command("WebDriver:PerformActions", actions=actions)
         self.command("WebDriver:ReleaseActions")
 
-    def window_rect(self):
-        return self.command("WebDriver:GetWindowRect")
-
     def set_window_size(self, width, height):
         return self.command("WebDriver:SetWindowRect", width=width, height=height)
 
@@ -315,9 +310,11 @@ class Firefox:
     def quit(self):
         """Ends the session and Firefox, and removes its profile."""
         try:
-            if getattr(self, "socket", None):
+            if self.socket:
                 self.command("Marionette:Quit", flags=["eForceQuit"])
                 self.socket.close()
+            else:
+                self.process.terminate()
         except (OSError, MarionetteError):
             pass
         try:
