@@ -135,7 +135,7 @@ TEST(Prompt, ResizeWhileTypingDrawsTheLineAnewAtTheNewWidth) {
     ASSERT_TRUE(pty.wait_for("ciao mo"));
     // At 20 columns the line stands on a row of its own, under the prompt drawn anew.
     pty.resize(20);
-    ASSERT_TRUE(pty.wait_for(std::string(prompt) + "\x1b[K\r\n\rciao mo\x1b[J")) << pty.output();
+    ASSERT_TRUE(pty.wait_for(std::string(prompt) + "\x1b[J\r\n\rciao mo\x1b[J")) << pty.output();
     pty.send("ndo\r");
     ASSERT_TRUE(pty.wait_for("(S/N) ? : ")) << pty.output();
     pty.send("n");

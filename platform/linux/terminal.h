@@ -5,14 +5,17 @@
 namespace sigillo {
 
 // In one-key mode a read returns as soon as one byte is there, and the terminal echoes nothing;
-// signals from the keyboard stay on. While it lasts, SIGINT, SIGQUIT, SIGTERM, SIGHUP and
-// SIGPIPE first put the terminal back and then end the program by their default action.
-// SIGTSTP puts it back while the program is stopped, and on resuming switches again on top of
-// whatever settings the user made meanwhile. SIGWINCH, a new size of the terminal, is only
-// noted. A signal the program found ignored stays ignored.
+// signals from the keyboard stay on. With `bracketed_paste`, the terminal is asked to bracket
+// what is pasted (ESC [ ? 2004 h), and to stop (ESC [ ? 2004 l) where the mode is put back.
+// While it lasts, SIGINT, SIGQUIT, SIGTERM, SIGHUP and SIGPIPE first put the terminal back and
+// then end the program by their default action; SIGQUIT first begins a new line, as the shell
+// does after SIGINT, so that its word is not left after what was typed. SIGTSTP puts the
+// terminal back while the program is stopped, and on resuming switches again on top of whatever
+// settings the user made meanwhile. SIGWINCH, a new size of the terminal, is only noted. A
+// signal the program found ignored stays ignored.
 class KeyMode {
 public:
-    KeyMode();
+    explicit KeyMode(bool bracketed_paste);
     ~KeyMode();
     KeyMode(const KeyMode&) = delete;
     KeyMode& operator=(const KeyMode&) = delete;
