@@ -27,10 +27,12 @@ struct OutputError {
 // Thrown when standard input cannot be read, for any reason but its end.
 struct InputError {};
 
-// Here a key is the next byte, echoed as it is; a terminal overrides ask_key, and may read the
-// line itself. Input is read in large blocks and output written in large blocks, except that
-// output is flushed before every read from the stream, because that read may wait for someone
-// who must first see the question.
+// Here a key is the next byte, echoed as it is, but in UTF-8 a letter's bytes: they are one key,
+// echoed whole, and a byte of no valid letter, or an 8-bit control, is echoed as nothing, so that
+// the echo is valid UTF-8. A terminal overrides ask_key, and may read the line itself. Input is
+// read in large blocks and output written in large blocks, except that output is flushed before
+// every read from the stream, because that read may wait for someone who must first see the
+// question.
 class StreamConsole : public Console {
 public:
     void write(std::string_view text) final;
@@ -86,6 +88,11 @@ protected:
     }
 
 private:
+    // After `lead`, the rest of the UTF-8 letter that it begins, as far as it comes valid: the
+    // letter's bytes, valid until the next call.
+    std::span<const unsigned char> take_letter(unsigned char lead);
+
+    std::array<unsigned char, 4> letter_ = {};
     // Each way. The build may set less for a platform with little room.
     static constexpr std::size_t buffer_size = SIGILLO_STREAM_BUFFER;
     std::array<char, buffer_size> in_;
