@@ -101,7 +101,8 @@ std::optional<unsigned char> StreamConsole::ask_key(std::string_view question) {
     if (!key) return std::nullopt;
     take();
     if (*key >= 0x80 && charset() == Charset::utf8) {
-        write(key_echo(take_letter(*key)));
+        const std::span<const unsigned char> letter = take_letter(*key);
+        write({reinterpret_cast<const char*>(letter.data()), letter.size()});
         return key;
     }
     // The echo is appended in place: a write of one byte would cost a copy's call.

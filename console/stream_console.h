@@ -27,9 +27,9 @@ struct OutputError {
 // Thrown when standard input cannot be read, for any reason but its end.
 struct InputError {};
 
-// Here a key is the next byte, echoed as it is, but in UTF-8 a letter's bytes: they are one key,
-// echoed whole, and a byte of no valid letter, or an 8-bit control, is echoed as nothing, so that
-// the echo is valid UTF-8. A terminal overrides ask_key, and may read the line itself. Input is
+// Here a key is the next byte, echoed as it is, but in UTF-8 a valid letter's bytes: they are
+// one key, echoed whole, so that valid UTF-8 in is valid UTF-8 out. A terminal overrides
+// ask_key, and may read the line itself. Input is
 // read in large blocks and output written in large blocks, except that output is flushed before
 // every read from the stream, because that read may wait for someone who must first see the
 // question.

@@ -74,9 +74,9 @@ TEST(Pipes, SeriesOfAnagramsEndingAtEndOfInput) {
     EXPECT_EQ(r.out, expected + text("\n"));
 }
 
-// Where the console reads UTF-8, a letter beyond ASCII is one answer, a no, echoed whole, and a
-// byte of no letter is echoed as nothing: the transcript is valid UTF-8. A code page's console
-// echoes each byte, its glyph.
+// Where the console reads UTF-8, a letter beyond ASCII is one answer, a no, echoed whole, so that
+// the transcript is valid UTF-8; a byte of none is one answer, echoed as it is. A code page's
+// console echoes each byte, its glyph.
 TEST(Pipes, AnswerBeyondAsciiIsOneKeyEchoedWhole) {
     if (testing::with_line_ends("\n") == "\r\n") GTEST_SKIP() << "a code page's console";
     const std::string series = text(opening("OAIC") + "s" + anagram(1, "ICOA"));
@@ -87,9 +87,9 @@ TEST(Pipes, AnswerBeyondAsciiIsOneKeyEchoedWhole) {
     } cases[] = {
         {"a letter", "s\xc3\xac\n", "\xc3\xac\n"},
         {"a letter of four bytes", "s\xf0\x9f\x9a\x80s", "\xf0\x9f\x9a\x80\n"},
-        {"a letter cut short", "s\xc3", "\n"},
-        {"a byte of none", "s\xff", "\n"},
-        {"an 8-bit control", "s\xc2\x9b", "\n"},
+        {"a letter cut short", "s\xc3s", "\xc3\n"},
+        {"a byte of none", "s\xff\xa0", "\xff\n"},
+        {"an overlong form", "s\xe0\x81\x81", "\xe0\n"},
     };
     for (const auto& c : cases) {
         const Outcome r = launch(program, {.input = "ciao\n" + c.answers, .args = {"-s1"}});
