@@ -4,7 +4,7 @@
 #include <array>
 #include <charconv>
 
-#include "console/char_width.h"
+#include "console/grapheme.h"
 #include "console/key.h"
 
 namespace sigillo {
@@ -110,29 +110,21 @@ Edit edit_of(std::string_view key) {
     return at == bindings.end() ? Edit::none : at->edit;
 }
 
-bool is_continuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
 // The fewest columns that the line is given beside the prompt; with fewer, it has a row of its
 // own.
 constexpr std::size_t least_room = 8;
 
-// The character that begins text[at], as the cursor steps over it, and its columns. The line
-// holds only whole, valid characters; a byte of none, as the prompt may hold, is one column.
-std::size_t next_char(std::string_view text, std::size_t at) {
-    return at + std::max<std::size_t>(decode_utf8(text.substr(at)).length, 1);
+// The cursor steps over whole clusters, which take their columns whole. The line holds only
+// whole, valid characters; a byte of none, as the prompt may hold, is a cluster of one column.
+std::size_t columns_of(std::string_view cluster) {
+    return static_cast<std::size_t>(cluster_width(cluster));
 }
 
-std::size_t previous_char(std::string_view text, std::size_t at) {
-    do --at;
-    while (at > 0 && is_continuation(text[at]));
-    return at;
-}
-
-std::size_t char_columns(std::string_view character) {
-    const Utf8Char c = decode_utf8(character);
-    return c.length == 0 ? 1 : char_width(c.code);
+// The first boundary of a cluster in `text` at `at` or after it.
+std::size_t boundary_from(std::string_view text, std::size_t at) {
+    std::size_t boundary = 0;
+    while (boundary < at) boundary = next_cluster(text, boundary);
+    return boundary;
 }
 
 // Where a terminal `columns` wide puts a character `width` columns wide when the cursor is `at`:
@@ -176,8 +168,8 @@ LineEditor::LineEditor(std::string_view prompt, std::size_t capacity)
     const std::size_t last_line_end = prompt.rfind('\n');
     prompt_line_ = last_line_end == prompt.npos ? prompt : prompt.substr(last_line_end + 1);
     for (std::size_t at = 0; at < prompt_line_.size();) {
-        const std::size_t next = next_char(prompt_line_, at);
-        prompt_width_ += char_columns(prompt_line_.substr(at, next - at));
+        const std::size_t next = next_cluster(prompt_line_, at);
+        prompt_width_ += columns_of(prompt_line_.substr(at, next - at));
         at = next;
     }
     line_.reserve(capacity);
@@ -206,7 +198,8 @@ bool LineEditor::insert(std::string_view text) {
     full_ = full_ || line_.size() + text.size() > capacity_;
     if (full_) return false;
     line_.insert(cursor_, text);
-    cursor_ += text.size();
+    // After the text, and after the rest of the cluster that it joins, as U+200D joins two.
+    cursor_ = boundary_from(line_, cursor_ + text.size());
     return true;
 }
 
@@ -239,14 +232,14 @@ bool LineEditor::edit(std::span<const unsigned char> key, bool& enter, bool& end
     full_ = false;
     const auto word_start = [this](std::size_t at) {
         const std::string_view l = line_;
-        while (at > 0 && !in_word(l.substr(previous_char(l, at)))) at = previous_char(l, at);
-        while (at > 0 && in_word(l.substr(previous_char(l, at)))) at = previous_char(l, at);
+        while (at > 0 && !in_word(l.substr(previous_cluster(l, at)))) at = previous_cluster(l, at);
+        while (at > 0 && in_word(l.substr(previous_cluster(l, at)))) at = previous_cluster(l, at);
         return at;
     };
     const auto word_end = [this](std::size_t at) {
         const std::string_view l = line_;
-        while (at < l.size() && !in_word(l.substr(at))) at = next_char(l, at);
-        while (at < l.size() && in_word(l.substr(at))) at = next_char(l, at);
+        while (at < l.size() && !in_word(l.substr(at))) at = next_cluster(l, at);
+        while (at < l.size() && in_word(l.substr(at))) at = next_cluster(l, at);
         return at;
     };
     switch (edit) {
@@ -262,10 +255,10 @@ bool LineEditor::edit(std::span<const unsigned char> key, bool& enter, bool& end
             cursor_ = line_.size();
             break;
         case Edit::left:
-            if (cursor_ > 0) cursor_ = previous_char(line_, cursor_);
+            if (cursor_ > 0) cursor_ = previous_cluster(line_, cursor_);
             break;
         case Edit::right:
-            if (cursor_ < line_.size()) cursor_ = next_char(line_, cursor_);
+            if (cursor_ < line_.size()) cursor_ = next_cluster(line_, cursor_);
             break;
         case Edit::word_left:
             cursor_ = word_start(cursor_);
@@ -275,7 +268,7 @@ bool LineEditor::edit(std::span<const unsigned char> key, bool& enter, bool& end
             break;
         case Edit::backspace:
             if (cursor_ > 0) {
-                const std::size_t from = previous_char(line_, cursor_);
+                const std::size_t from = previous_cluster(line_, cursor_);
                 line_.erase(from, cursor_ - from);
                 cursor_ = from;
             }
@@ -284,7 +277,7 @@ bool LineEditor::edit(std::span<const unsigned char> key, bool& enter, bool& end
             if (line_.empty()) end_of_input = true;
             [[fallthrough]];
         case Edit::erase:
-            if (cursor_ < line_.size()) line_.erase(cursor_, next_char(line_, cursor_) - cursor_);
+            if (cursor_ < line_.size()) line_.erase(cursor_, next_cluster(line_, cursor_) - cursor_);
             break;
         case Edit::kill_before:
             kill(0, cursor_);
@@ -293,9 +286,14 @@ bool LineEditor::edit(std::span<const unsigned char> key, bool& enter, bool& end
             kill(cursor_, line_.size());
             break;
         case Edit::kill_blank_word: {
+            const std::string_view l = line_;
+            const auto blank = [l](std::size_t at) {
+                const std::size_t before = previous_cluster(l, at);
+                return l.substr(before, at - before) == " ";
+            };
             std::size_t from = cursor_;
-            while (from > 0 && line_[from - 1] == ' ') --from;
-            while (from > 0 && line_[from - 1] != ' ') --from;
+            while (from > 0 && blank(from)) from = previous_cluster(l, from);
+            while (from > 0 && !blank(from)) from = previous_cluster(l, from);
             kill(from, cursor_);
             break;
         }
@@ -315,9 +313,9 @@ bool LineEditor::edit(std::span<const unsigned char> key, bool& enter, bool& end
         case Edit::transpose: {
             // As readline: at the end, the two characters before the cursor.
             if (cursor_ == 0 || line_.size() < 2) break;
-            std::size_t at = cursor_ == line_.size() ? previous_char(line_, cursor_) : cursor_;
+            std::size_t at = cursor_ == line_.size() ? previous_cluster(line_, cursor_) : cursor_;
             if (at == 0) break;
-            const std::size_t from = previous_char(line_, at), to = next_char(line_, at);
+            const std::size_t from = previous_cluster(line_, at), to = next_cluster(line_, at);
             std::rotate(line_.begin() + static_cast<std::ptrdiff_t>(from),
                         line_.begin() + static_cast<std::ptrdiff_t>(at),
                         line_.begin() + static_cast<std::ptrdiff_t>(to));
@@ -366,13 +364,14 @@ LineEditor::Result LineEditor::apply(std::span<const unsigned char> key, std::si
 
     // At the end of the line, typed text alone is what a terminal in line mode would have
     // echoed; where it fills the row, a blank takes the cursor to the next one, as draw does.
+    // Only where the text begins a cluster of its own: one that it joins is drawn anew whole.
     if (!cleared && old_cursor == before.size() && cursor_ == line_.size() &&
-        line_.starts_with(before)) {
+        line_.starts_with(before) && boundary_from(line_, old_cursor) == old_cursor) {
         const std::string_view added = std::string_view(line_).substr(old_cursor);
         Place at = end_at_;
         for (std::size_t i = 0; i < added.size();) {
-            const std::size_t next = next_char(added, i);
-            const std::size_t w = std::min(char_columns(added.substr(i, next - i)), columns);
+            const std::size_t next = next_cluster(added, i);
+            const std::size_t w = std::min(columns_of(added.substr(i, next - i)), columns);
             at = placed(at, w, columns);
             at.column += w;
             i = next;
@@ -474,10 +473,10 @@ void LineEditor::draw(std::size_t columns, bool with_prompt, std::size_t skip,
     // Each character where the terminal puts it, and only those past the rows left out.
     const auto put = [&](std::string_view text) {
         for (std::size_t i = 0; i < text.size();) {
-            const std::size_t next = next_char(text, i);
+            const std::size_t next = next_cluster(text, i);
             const std::string_view c = text.substr(i, next - i);
             // A character wider than the terminal takes all of a row.
-            const std::size_t w = std::min(char_columns(c), columns);
+            const std::size_t w = std::min(columns_of(c), columns);
             at = placed(at, w, columns);
             if (at.row >= skip) screen_ += c;
             at.column += w;
@@ -517,8 +516,8 @@ void LineEditor::draw(std::size_t columns, bool with_prompt, std::size_t skip,
     }
     // The cursor before the character after it, or after the last.
     const std::string_view after =
-        std::string_view(line_).substr(cursor_, next_char(line_, cursor_) - cursor_);
-    const std::size_t next_width = after.empty() ? 1 : std::max<std::size_t>(char_columns(after), 1);
+        std::string_view(line_).substr(cursor_, next_cluster(line_, cursor_) - cursor_);
+    const std::size_t next_width = after.empty() ? 1 : std::max<std::size_t>(columns_of(after), 1);
     cursor = placed(cursor, std::min(next_width, columns), columns);
     if (cursor.row != at.row || cursor.column != at.column) {
         screen_ += '\r';

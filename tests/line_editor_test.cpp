@@ -20,6 +20,16 @@ using Keys = std::vector<std::string>;
 const std::string prompt = "\nFrase del sigillo ? : ";
 const std::string left = "\x1b[D", right = "\x1b[C", home = "\x1b[H", end = "\x1b[F";
 const std::string up = "\x1b[A", del = "\x1b[3~", backspace = "\x7f";
+// Characters of several code points, each typed as its code points: e with a combining acute
+// accent, the Italian flag, and a family of three joined by U+200D.
+const Keys accented = {"e", "\xcc\x81"}, flag = {"\xf0\x9f\x87\xae", "\xf0\x9f\x87\xb9"},
+           family = {"\xf0\x9f\x91\xa8", "\xe2\x80\x8d", "\xf0\x9f\x91\xa9", "\xe2\x80\x8d",
+                     "\xf0\x9f\x91\xa7"};
+std::string text_of(const Keys& keys) {
+    std::string all;
+    for (const auto& key : keys) all += key;
+    return all;
+}
 // Alt with a key: ESC, then the key.
 const std::string alt_b = "\x1b" + std::string("b"), alt_f = "\x1b" + std::string("f"),
                   alt_d = "\x1b" + std::string("d"), alt_backspace = "\x1b\x7f";
@@ -31,9 +41,15 @@ std::size_t columns_of(char32_t c) {
         case 0x65E5:   // CJK ideograph
         case 0x672C:   // CJK ideograph
         case 0x1F680:  // rocket, an emoji
+        case 0x1F468:  // man, woman and girl, which U+200D joins into a family
+        case 0x1F469:
+        case 0x1F467:
+        case 0x1F1EE:  // the regional indicators of I and T, the Italian flag
+        case 0x1F1F9:
             return 2;
         case 0x0301:  // combining acute accent
         case 0xFEFF:  // zero width no-break space, a format character
+        case 0x200D:  // zero width joiner
             return 0;
         default:
             return 1;
@@ -167,6 +183,36 @@ TEST(LineEditor, Edits) {
               "\x1b(B", "\xe0", "\x81", "\xed", "\xa0", "\xf4", "\x90", "\xc0\xaf", "\xed\xa0\x80",
               "\xff", "u"},
          "lu"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(type(c.keys).line, c.line) << c.name;
+}
+
+// The cursor, Backspace, Delete and Ctrl-T take what shows as one character whole.
+TEST(LineEditor, ClustersMoveAndGoWhole) {
+    const std::string e = text_of(accented), it = text_of(flag), three = text_of(family);
+    const std::string man = family[0], zwj = family[1], woman = family[2];
+    struct Case {
+        const char* name;
+        Keys keys;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"Left over an accented letter", accented + Keys{left, "x"}, "x" + e},
+        {"the accent stays on its letter", accented + Keys{"a", left, left, "x"}, "x" + e + "a"},
+        {"Left over a flag", flag + Keys{left, "x"}, "x" + it},
+        {"Left over a family", family + Keys{left, "x"}, "x" + three},
+        {"Right over them", accented + flag + family + Keys{home, right, right, "x", right, "y"},
+         e + it + "x" + three + "y"},
+        {"Backspace", Keys{"a"} + accented + flag + family + Keys{backspace, backspace, backspace},
+         "a"},
+        {"Delete", accented + flag + family + Keys{"a", home, del, del, del}, "a"},
+        {"Ctrl-T", flag + accented + Keys{"\x14"}, e + it},
+        {"Ctrl-T in the middle", Keys{"a"} + family + accented + Keys{left, "\x14"},
+         "a" + e + three},
+        {"Alt-Backspace takes an accented word",
+         letters("ab ") + accented + letters("cd") + Keys{alt_backspace}, "ab "},
+        // U+200D typed between two emoji joins them: the cursor goes after both.
+        {"a joiner typed between", Keys{man, woman, left, zwj, "x"}, man + zwj + woman + "x"},
     };
     for (const auto& c : cases) EXPECT_EQ(type(c.keys).line, c.line) << c.name;
 }
@@ -382,6 +428,25 @@ TEST(LineEditor, TerminalShowsTheLineOnItsRows) {
          {p + " ciao"},
          0,
          25},
+        // Clusters take their columns whole: an accented letter one, a flag and a family two.
+        {"clusters",
+         accented + flag + family + Keys{"x", left},
+         80,
+         {"", p + " " + text_of(accented + flag + family) + "x"},
+         1,
+         27},
+        {"and the cursor between them",
+         accented + flag + family + Keys{left, left},
+         80,
+         {"", p + " " + text_of(accented + flag + family)},
+         1,
+         23},
+        {"a flag that does not fit begins the next row",
+         letters(d17) + flag,
+         40,
+         {"", p + " " + d17, text_of(flag)},
+         2,
+         2},
     };
     for (const auto& c : cases) {
         const Screen screen = screen_after(type(c.keys, c.columns).shown, c.columns);

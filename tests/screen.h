@@ -4,7 +4,8 @@
 // going on in the next, a character too wide for the rest of a row put at the next one's start,
 // the cursor left on the last column with the wrap pending until the next character, CR, LF (as
 // CR LF), the cursor moved up, down and forward and to the top left, erasing to the end of the
-// row and of the screen and the whole screen; and a resize that rewraps the rows, as tmux does.
+// row and of the screen and the whole screen; flags and emoji joined by U+200D in one cell, as a
+// terminal that shows clusters does; and a resize that rewraps the rows, as tmux does.
 // A byte or a sequence it does not know throws std::runtime_error.
 
 #include <algorithm>
@@ -175,12 +176,21 @@ private:
 
     void put(std::string_view character) {
         const char32_t c = decode_utf8(character).code;
-        const std::size_t columns = std::min(columns_of_(c), width_);
+        // As a terminal that shows clusters: a character after U+200D, and a regional
+        // indicator after a lone one, join the cell before them.
+        const bool regional = c >= 0x1F1E6 && c <= 0x1F1FF;
+        const bool joins = after_joiner_ || (regional && lone_regional_);
+        after_joiner_ = c == 0x200D;
+        lone_regional_ = regional && !lone_regional_;
+        const std::size_t columns = joins ? 0 : std::min(columns_of_(c), width_);
         if (columns == 0) {
             auto& cells = row(row_).cells;
             const std::size_t before =
                 pending_ ? column_ : column_ - std::min<std::size_t>(column_, 1);
-            if (before < cells.size()) cells[before] += character;
+            // On a wide character's first cell.
+            const std::size_t cell =
+                before > 0 && before < cells.size() && cells[before] == "\t" ? before - 1 : before;
+            if (cell < cells.size()) cells[cell] += character;
             return;
         }
         if (pending_ || column_ + columns > width_) {
@@ -206,6 +216,8 @@ private:
     std::size_t row_ = 0;
     std::size_t column_ = 0;
     bool pending_ = false;
+    bool after_joiner_ = false;
+    bool lone_regional_ = false;
 };
 
 }  // namespace sigillo::testing
