@@ -120,18 +120,40 @@ std::size_t columns_of(std::string_view cluster) {
     return static_cast<std::size_t>(cluster_width(cluster));
 }
 
-// The first boundary of a cluster in `text` at `at` or after it.
-std::size_t boundary_from(std::string_view text, std::size_t at) {
-    std::size_t boundary = 0;
-    while (boundary < at) boundary = next_cluster(text, boundary);
-    return boundary;
+// The first boundary of a cluster in `text` at `at` or after it, looked for from `from`, a
+// boundary before it.
+std::size_t boundary_from(std::string_view text, std::size_t from, std::size_t at) {
+    while (from < at) from = next_cluster(text, from);
+    return from;
 }
 
 // Where a terminal `columns` wide puts a character `width` columns wide when the cursor is `at`:
 // at the next row's start where the rest of this one is too narrow for it.
-template <class Place>
-Place placed(Place at, std::size_t width, std::size_t columns) {
+LineEditor::Place placed(LineEditor::Place at, std::size_t width, std::size_t columns) {
     if (width > 0 && at.column > 0 && at.column + width > columns) return {at.row + 1, 0};
+    return at;
+}
+
+// Appends to `to` what writes `text` from `at` on a terminal `columns` wide, leaving out the
+// rows before `skip`, and returns where the cursor is left; its column is `columns` where a row
+// is full. A cluster wider than the terminal takes all of a row. Where the rest of a row is too
+// narrow for a cluster, blanks fill it first: a terminal that rewraps its rows then finds each
+// full row as wide as the others, and nothing that an older drawing left there shows.
+LineEditor::Place put(std::string& to, std::string_view text, LineEditor::Place at,
+                      std::size_t columns, std::size_t skip = 0) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t next = next_cluster(text, i);
+        const std::string_view cluster = text.substr(i, next - i);
+        const std::size_t width = std::min(columns_of(cluster), columns);
+        const LineEditor::Place before = at;
+        at = placed(at, width, columns);
+        if (at.row != before.row && before.row >= skip) {
+            to.append(columns - std::min(before.column, columns), ' ');
+        }
+        if (at.row >= skip) to += cluster;
+        at.column += width;
+        i = next;
+    }
     return at;
 }
 
@@ -197,9 +219,11 @@ std::string_view LineEditor::start(std::size_t columns) {
 bool LineEditor::insert(std::string_view text) {
     full_ = full_ || line_.size() + text.size() > capacity_;
     if (full_) return false;
+    // Text inserted changes no boundary before the cluster before it.
+    const std::size_t from = cursor_ > 0 ? previous_cluster(line_, cursor_) : 0;
     line_.insert(cursor_, text);
     // After the text, and after the rest of the cluster that it joins, as U+200D joins two.
-    cursor_ = boundary_from(line_, cursor_ + text.size());
+    cursor_ = boundary_from(line_, from, cursor_ + text.size());
     return true;
 }
 
@@ -277,7 +301,8 @@ bool LineEditor::edit(std::span<const unsigned char> key, bool& enter, bool& end
             if (line_.empty()) end_of_input = true;
             [[fallthrough]];
         case Edit::erase:
-            if (cursor_ < line_.size()) line_.erase(cursor_, next_cluster(line_, cursor_) - cursor_);
+            if (cursor_ < line_.size())
+                line_.erase(cursor_, next_cluster(line_, cursor_) - cursor_);
             break;
         case Edit::kill_before:
             kill(0, cursor_);
@@ -366,20 +391,14 @@ LineEditor::Result LineEditor::apply(std::span<const unsigned char> key, std::si
     // echoed; where it fills the row, a blank takes the cursor to the next one, as draw does.
     // Only where the text begins a cluster of its own: one that it joins is drawn anew whole.
     if (!cleared && old_cursor == before.size() && cursor_ == line_.size() &&
-        line_.starts_with(before) && boundary_from(line_, old_cursor) == old_cursor) {
-        const std::string_view added = std::string_view(line_).substr(old_cursor);
-        Place at = end_at_;
-        for (std::size_t i = 0; i < added.size();) {
-            const std::size_t next = next_cluster(added, i);
-            const std::size_t w = std::min(columns_of(added.substr(i, next - i)), columns);
-            at = placed(at, w, columns);
-            at.column += w;
-            i = next;
-        }
+        line_.starts_with(before) &&
+        boundary_from(line_, old_cursor > 0 ? previous_cluster(before, old_cursor) : 0,
+                      old_cursor) == old_cursor) {
+        const std::size_t drawn_before = screen_.size();
+        Place at = put(screen_, std::string_view(line_).substr(old_cursor), end_at_, columns);
         // A mark of no width at the start of a row belongs to the character before it, at the
         // end of the row above, where only drawing the line anew puts it.
-        if (at.column > 0 && at.column <= columns) {
-            screen_ += added;
+        if (at.column > 0) {
             if (at.column == columns) {
                 screen_ += " \r";
                 at = {at.row + 1, 0};
@@ -387,6 +406,7 @@ LineEditor::Result LineEditor::apply(std::span<const unsigned char> key, std::si
             cursor_at_ = end_at_ = at;
             return {Step::editing, screen_};
         }
+        screen_.resize(drawn_before);
     }
     if (cleared) {
         own_row_ = own_row(columns);
@@ -470,21 +490,8 @@ void LineEditor::draw(std::size_t columns, bool with_prompt, std::size_t skip,
                       std::string_view clear) {
     columns_ = columns;
     Place at;
-    // Each character where the terminal puts it, and only those past the rows left out.
-    const auto put = [&](std::string_view text) {
-        for (std::size_t i = 0; i < text.size();) {
-            const std::size_t next = next_cluster(text, i);
-            const std::string_view c = text.substr(i, next - i);
-            // A character wider than the terminal takes all of a row.
-            const std::size_t w = std::min(columns_of(c), columns);
-            at = placed(at, w, columns);
-            if (at.row >= skip) screen_ += c;
-            at.column += w;
-            i = next;
-        }
-    };
     if (with_prompt) {
-        put(prompt_line_);
+        at = put(screen_, prompt_line_, at, columns, skip);
         if (own_row_) {
             if (at.row >= skip) {
                 // The rest of the screen cleared, unless the prompt fills its row: the cursor
@@ -500,9 +507,9 @@ void LineEditor::draw(std::size_t columns, bool with_prompt, std::size_t skip,
     // Rows from here on are the line's.
     const std::size_t first_row = at.row;
     if (with_prompt && own_row_ && at.row >= skip) screen_ += '\r';
-    put(std::string_view(line_).substr(0, cursor_));
+    at = put(screen_, std::string_view(line_).substr(0, cursor_), at, columns, skip);
     Place cursor = at;
-    put(std::string_view(line_).substr(cursor_));
+    at = put(screen_, std::string_view(line_).substr(cursor_), at, columns, skip);
     // Where the line fills its last row, a blank takes the terminal's cursor to the next one,
     // so that what is cleared after the line is not its last character. The blank stays: a
     // terminal that rewraps its rows keeps the cursor in the line only on a cell of it.

@@ -10,8 +10,9 @@
 // it; Ctrl-Y brings back the text that the last of those five removed; Ctrl-T swaps the
 // characters around the cursor; Ctrl-L clears the screen and draws the prompt's last line and the
 // line at its top. A word is a run of letters and digits. The cursor moves, and the line is cut,
-// by whole UTF-8 characters. Every other key that is not text is ignored, so no escape sequence
-// ever enters the line.
+// by whole characters as the user sees them, grapheme clusters (grapheme.h): an accented letter
+// written with a combining accent, a flag, emoji joined by U+200D. Every other key that is not
+// text is ignored, so no escape sequence ever enters the line.
 //
 // A paste that the terminal brackets (ESC [ 200 ~ ... ESC [ 201 ~) is text: its line ends and
 // tabs are blanks, its other keys are dropped, and it never ends the line. Once a character does
@@ -21,14 +22,14 @@
 // The line follows the prompt on its row; where that leaves fewer than 8 columns, it stands on a
 // row of its own under the prompt. A line longer than the row goes on on the next rows, as the
 // terminal wraps it, and the cursor moves across them; where the line ends at the last column,
-// the cursor stands at the start of the next row. Characters take the columns that char_width.h
-// gives them, and one too wide for the rest of a row begins the next one, as terminals do.
+// the cursor stands at the start of the next row, over a blank. Clusters take the columns that
+// grapheme.h gives them, and one too wide for the rest of a row begins the next one, as
+// terminals do.
 //
-// What the editor sends the terminal, besides text, CR and LF:
-//   ESC [ n A   cursor up n rows        ESC [ n B   cursor down n rows
-//   ESC [ n C   cursor right n columns  ESC [ K     erase to the end of the row
-//   ESC [ J     erase to the end of the screen
-//   ESC [ H     cursor to the screen's top left, and ESC [ 2 J, erase the screen (Ctrl-L only)
+// What the editor sends the terminal, besides text, CR, LF and the blank:
+//   ESC [ n A   cursor up n rows              ESC [ n B   cursor down n rows (at Enter)
+//   ESC [ n C   cursor right n columns        ESC [ J     erase to the end of the screen
+//   ESC [ H     cursor to the top left, then  ESC [ 2 J   erase the whole screen (Ctrl-L)
 
 #include <cstddef>
 #include <optional>
@@ -62,7 +63,8 @@ public:
 
     // Applies one key to the line on a terminal `columns` wide, first drawing the line anew, as
     // resize does, if the width has changed. Text typed at the end of the line is shown as it
-    // is, exactly as a terminal in line mode would echo it, unless it reaches the last column.
+    // is, exactly as a terminal in line mode would echo it, and where it fills the row, the
+    // blank after it.
     // At Enter the cursor goes to the line's end, so that the whole line stays on the screen.
     Result apply(std::span<const unsigned char> key, std::size_t columns);
 

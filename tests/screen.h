@@ -48,6 +48,7 @@ public:
 
     // Rewraps every line of rows to the new width, keeping the cursor on its cell.
     void resize(std::size_t width) {
+        row(row_);  // the cursor's, even where nothing was written on it
         std::vector<Row> rows;
         std::size_t cursor_row = 0, cursor_column = 0;
         for (std::size_t r = 0; r < rows_.size();) {
@@ -63,8 +64,10 @@ public:
                 std::max(line.size(), cursor == std::string::npos ? 0 : cursor);
             for (std::size_t at = 0; at == 0 || at < cells; at += width) {
                 Row piece;
-                piece.cells.assign(line.begin() + std::min(at, line.size()),
-                                   line.begin() + std::min(at + width, line.size()));
+                const auto cell = [&](std::size_t i) {
+                    return line.begin() + static_cast<std::ptrdiff_t>(std::min(i, line.size()));
+                };
+                piece.cells.assign(cell(at), cell(at + width));
                 piece.wrapped = at + width < cells;
                 rows.push_back(piece);
             }
