@@ -116,6 +116,23 @@ TEST(Prompt, PasteIsTextAtThePhraseAndNothingAtAQuestion) {
     EXPECT_GT(pty.raw().rfind("\x1b[?2004l"), pty.raw().rfind("\x1b[?2004h"));
 }
 
+// Where standard output is no terminal, the terminal's line mode reads the phrase, which a
+// paste's first line ends; the rest of the paste is no answer either.
+TEST(Prompt, PasteInLineModeReachesNeitherAnswerNorShell) {
+    const std::string script =
+        "\"$0\" | cat; stty -icanon -echo min 1 time 0; printf '<'; head -c1; printf '>'";
+    Pty pty({"/bin/sh", "-c", script, program});
+    ASSERT_TRUE(pty.wait_for(prompt));
+    pty.send("\x1b[200~il mio desiderio\rnon dimenticare\rtouch spilt\r\x1b[201~");
+    ASSERT_TRUE(pty.wait_for("Forma semplificata : RSEDOMLI\r\n")) << pty.output();
+    ASSERT_TRUE(pty.wait_for("(S/N) ? : ")) << pty.output();
+    pty.send("n");
+    ASSERT_TRUE(pty.wait_for("<")) << pty.output();
+    pty.send("%");
+    pty.wait_exit();
+    EXPECT_TRUE(pty.output().ends_with("(S/N) ? : n\r\n<%>")) << pty.output();
+}
+
 TEST(Prompt, MouseReportsNeverEnterThePhrase) {
     // Each gives the phrase ciao, whose form is OAIC.
     for (const std::string_view clicks :

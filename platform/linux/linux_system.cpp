@@ -94,8 +94,9 @@ private:
     // Switches the terminal to one-key mode, from now to the end of the program, so that no key
     // is echoed by the terminal between two reads.
     void hold_terminal();
-    // Reads the line in the terminal's own line mode, and keeps of it only what the editor
-    // would: its text, without escape sequences, the terminal's replies and control bytes.
+    // Reads the line in the terminal's own line mode, under the guard that then switches the
+    // terminal to one-key mode, and keeps of it only what the editor would: its text, without
+    // escape sequences, the terminal's replies and control bytes.
     std::size_t read_terminal_line(std::string_view prompt, std::span<char> line);
     // Reads and drops the rest of a paste, up to its end.
     void drop_paste();
@@ -121,7 +122,8 @@ private:
 };
 
 void LinuxConsole::hold_terminal() {
-    if (tty_ && !mode_) mode_.emplace(moves_cursor());
+    if (tty_ && !mode_) mode_.emplace(moves_cursor(), false);
+    if (mode_) mode_->one_key();
 }
 
 std::optional<LineEditor::Place> LinuxConsole::cursor_place() {
@@ -223,6 +225,9 @@ std::span<const unsigned char> LinuxConsole::read_key() {
 std::size_t LinuxConsole::read_terminal_line(std::string_view prompt, std::span<char> line) {
     // As long as a terminal's line may be.
     std::array<char, 4096> typed;
+    // In the terminal's line mode, but with what is pasted bracketed, so that the rest of a paste
+    // after its first line is known for one.
+    mode_.emplace(moves_cursor(), true);
     const std::size_t size = StreamConsole::read_line(prompt, typed);
     hold_terminal();
     std::size_t kept = 0;

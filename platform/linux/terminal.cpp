@@ -31,10 +31,11 @@ Handlers handlers(handled, on_signal);
 volatile sig_atomic_t resumed = 0;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t pasting = 0;  // whether bracketed paste is asked for
+volatile sig_atomic_t keys = 0;     // whether one-key mode is on, not the terminal's line mode
 
 constexpr char paste_on[] = "\x1b[?2004h", paste_off[] = "\x1b[?2004l";
 
-termios one_key(termios t) {
+termios one_key_settings(termios t) {
     t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
@@ -57,7 +58,7 @@ void put_back() {
 }
 
 void switch_mode() {
-    const termios mode = one_key(saved);
+    const termios mode = keys != 0 ? one_key_settings(saved) : saved;
     tcsetattr(fd, TCSANOW, &mode);
     if (pasting != 0) tell(paste_on);
 }
@@ -103,18 +104,27 @@ void on_signal(int sig) {
 
 }  // namespace
 
-KeyMode::KeyMode(bool bracketed_paste) {
+KeyMode::KeyMode(bool bracketed_paste, bool line_first) {
     const Blocked blocked(handled);
     if (tcgetattr(fd, &saved) != 0) return;
     handlers.install();
-    const termios mode = one_key(saved);
+    keys = line_first ? 0 : 1;
+    pasting = bracketed_paste ? 1 : 0;
+    const termios mode = line_first ? saved : one_key_settings(saved);
     active_ = tcsetattr(fd, TCSANOW, &mode) == 0;
     if (!active_) {
+        pasting = 0;
         handlers.restore();
         return;
     }
-    pasting = bracketed_paste ? 1 : 0;
     if (bracketed_paste) tell(paste_on);
+}
+
+void KeyMode::one_key() {
+    if (!active_ || keys != 0) return;
+    const Blocked blocked(handled);
+    keys = 1;
+    switch_mode();
 }
 
 KeyMode::~KeyMode() {
@@ -122,6 +132,7 @@ KeyMode::~KeyMode() {
     const Blocked blocked(handled);
     put_back();
     pasting = 0;
+    keys = 0;
     handlers.restore();
 }
 
