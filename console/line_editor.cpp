@@ -216,15 +216,15 @@ std::string_view LineEditor::start(std::size_t columns) {
     return screen_;
 }
 
-bool LineEditor::insert(std::string_view text) {
+LineEditor::Outcome LineEditor::insert(std::string_view text) {
     full_ = full_ || line_.size() + text.size() > capacity_;
-    if (full_) return false;
+    if (full_) return Outcome::refused;
     // Text inserted changes no boundary before the cluster before it.
     const std::size_t from = cursor_ > 0 ? previous_cluster(line_, cursor_) : 0;
     line_.insert(cursor_, text);
     // After the text, and after the rest of the cluster that it joins, as U+200D joins two.
     cursor_ = boundary_from(line_, from, cursor_ + text.size());
-    return true;
+    return Outcome::changed;
 }
 
 void LineEditor::kill(std::size_t from, std::size_t to) {
@@ -234,7 +234,7 @@ void LineEditor::kill(std::size_t from, std::size_t to) {
     cursor_ = from;
 }
 
-bool LineEditor::edit(std::span<const unsigned char> key, bool& enter, bool& end_of_input) {
+LineEditor::Outcome LineEditor::edit(std::span<const unsigned char> key) {
     const std::string_view text = key_echo(key);
     const std::string_view bytes(reinterpret_cast<const char*>(key.data()), key.size());
     const Edit edit = text.empty() || text == "\n" ? edit_of(bytes) : Edit::none;
@@ -249,7 +249,7 @@ bool LineEditor::edit(std::span<const unsigned char> key, bool& enter, bool& end
         } else if (edit == Edit::none && !text.empty()) {
             return insert(text);
         }
-        return true;
+        return Outcome::changed;
     }
     if (edit == Edit::none && !text.empty()) return insert(text);
     // Any other key ends a run of typed text.
@@ -270,8 +270,7 @@ bool LineEditor::edit(std::span<const unsigned char> key, bool& enter, bool& end
         case Edit::none:
             break;
         case Edit::done:
-            enter = true;
-            break;
+            return Outcome::enter;
         case Edit::home:
             cursor_ = 0;
             break;
@@ -298,7 +297,7 @@ bool LineEditor::edit(std::span<const unsigned char> key, bool& enter, bool& end
             }
             break;
         case Edit::erase_or_end:
-            if (line_.empty()) end_of_input = true;
+            if (line_.empty()) return Outcome::end_of_input;
             [[fallthrough]];
         case Edit::erase:
             if (cursor_ < line_.size())
@@ -331,7 +330,7 @@ bool LineEditor::edit(std::span<const unsigned char> key, bool& enter, bool& end
             break;
         }
         case Edit::yank: {
-            const bool fits = insert(killed_);
+            const Outcome fits = insert(killed_);
             full_ = false;
             return fits;
         }
@@ -348,8 +347,7 @@ bool LineEditor::edit(std::span<const unsigned char> key, bool& enter, bool& end
             break;
         }
         case Edit::clear_screen:
-            screen_ += "\x1b[H\x1b[2J";
-            break;
+            return Outcome::clear;
         case Edit::paste_start:
             in_paste_ = true;
             after_cr_ = false;
@@ -357,20 +355,18 @@ bool LineEditor::edit(std::span<const unsigned char> key, bool& enter, bool& end
         case Edit::paste_end:
             break;
     }
-    return true;
+    return Outcome::changed;
 }
 
 LineEditor::Result LineEditor::apply(std::span<const unsigned char> key, std::size_t columns) {
     screen_.clear();
     columns = std::max<std::size_t>(columns, 1);
     if (columns != columns_) draw_resized(columns, std::nullopt);
-    const std::size_t drawn = screen_.size();
     const std::string before = line_;
     const std::size_t old_cursor = cursor_;
-    bool enter = false, end_of_input = false;
-    const bool applied = edit(key, enter, end_of_input);
-    if (end_of_input) return {Step::ended, screen_};
-    if (enter) {
+    const Outcome outcome = edit(key);
+    if (outcome == Outcome::end_of_input) return {Step::ended, screen_};
+    if (outcome == Outcome::enter) {
         // To the line's end, and below it; where the line filled its last row, the cursor
         // stands at the start of the next row already.
         if (end_at_.row > cursor_at_.row) {
@@ -383,8 +379,8 @@ LineEditor::Result LineEditor::apply(std::span<const unsigned char> key, std::si
         if (end_at_.column > 0 || end_at_.row == 0) screen_ += '\n';
         return {Step::done, screen_};
     }
-    if (!applied) return {Step::refused, screen_};
-    const bool cleared = screen_.size() > drawn;
+    if (outcome == Outcome::refused) return {Step::refused, screen_};
+    const bool cleared = outcome == Outcome::clear;
     if (!cleared && line_ == before && cursor_ == old_cursor) return {Step::editing, screen_};
 
     // At the end of the line, typed text alone is what a terminal in line mode would have
@@ -409,6 +405,7 @@ LineEditor::Result LineEditor::apply(std::span<const unsigned char> key, std::si
         screen_.resize(drawn_before);
     }
     if (cleared) {
+        screen_ += "\x1b[H\x1b[2J";
         own_row_ = own_row(columns);
         draw(columns, true, 0, {});
     } else {
@@ -447,8 +444,7 @@ void LineEditor::draw_resized(std::size_t columns, std::optional<Place> cursor) 
     if (cursor && cursor->row == 0 && cursor->column == 0 && offset % columns != 0) {
         // Lost: all of it drawn from the row below the top one, where the cursor is. The top
         // row, cleared, still goes on the line that the history's last row began.
-        screen_ += "\r";
-        append_move(screen_, cursor->row, 'A');
+        screen_ += '\r';
         screen_ += screen_end;
         screen_ += '\n';
         own_row_ = own;

@@ -83,9 +83,9 @@ public:
     // `cursor`, where the caller asked the terminal, is the cursor's cell on the screen. Where
     // its row is less than rows_above, the terminal has pushed the drawing's first rows into its
     // history, out of the cursor's reach: the drawing goes on from the top row with what follows
-    // them, as it was drawn. Where its column is not the one that the rewrapped line gives it,
-    // the terminal has pushed the cursor's own row there too, and put it at the top: the whole
-    // drawing is made from there.
+    // them, as it was drawn. Where it stands at the top left, though the rewrapped line puts it
+    // on another column, the terminal has pushed the cursor's own row there too, and put it at
+    // the top: the whole drawing is made anew below the top row, under what the history keeps.
     std::string_view resize(std::size_t columns, std::optional<Place> cursor = {});
 
     // The whole prompt and the line drawn anew below what the screen shows, as is needed when
@@ -95,10 +95,12 @@ public:
     std::string_view line() const { return line_; }
 
 private:
-    // What a key does to the line and the cursor; false when it is refused.
-    bool edit(std::span<const unsigned char> key, bool& enter, bool& end_of_input);
+    enum class Outcome { changed, refused, enter, end_of_input, clear };
+    // What a key does to the line and the cursor: changes them or not, or refuses its text,
+    // which then changes nothing; or it ends the line or the input, or asks for a clear screen.
+    Outcome edit(std::span<const unsigned char> key);
     // Inserts text at the cursor, or refuses it whole, and the text after it in its run.
-    bool insert(std::string_view text);
+    Outcome insert(std::string_view text);
     // Removes line_[from, to), keeping it for Ctrl-Y, and leaves the cursor at `from`.
     void kill(std::size_t from, std::size_t to);
 
