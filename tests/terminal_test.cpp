@@ -172,7 +172,7 @@ TEST(Terminal, StaysInOneKeyModeBetweenReads) {
     ASSERT_TRUE(pty.wait_for("Frase del sigillo ? : "));
     std::filesystem::remove_all(dir);
     pty.send("ciao mondo\r" + std::string(3000, 's'));
-    ASSERT_TRUE(pty.wait_for("Possibilita' 300\r\n")) << pty.output().substr(pty.output().size() - 300);
+    ASSERT_TRUE(pty.wait_for("Possibilita' 300\r\n")) << pty.output().size();
     // Some 700 messages fill the pipe; the output stops there.
     std::string last;
     do {
