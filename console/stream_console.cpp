@@ -116,7 +116,7 @@ std::span<const unsigned char> StreamConsole::take_letter(unsigned char lead) {
     std::size_t size = 1;
     while (size < utf8_length(lead)) {
         const auto next = peek();
-        if (!next || !utf8_continues(lead, size, *next)) break;
+        if (!next || !utf8_continues(lead, size, *next)) return {letter_.data(), 1};
         take();
         letter_[size++] = *next;
     }

@@ -89,7 +89,8 @@ protected:
 
 private:
     // After `lead`, the rest of the UTF-8 letter that it begins, as far as it comes valid: the
-    // letter's bytes, valid until the next call.
+    // letter's bytes, valid until the next call, or `lead` alone where the letter is cut short
+    // (what came of it is taken all the same).
     std::span<const unsigned char> take_letter(unsigned char lead);
 
     std::array<unsigned char, 4> letter_ = {};

@@ -90,6 +90,7 @@ TEST(Pipes, AnswerBeyondAsciiIsOneKeyEchoedWhole) {
         {"a letter cut short", "s\xc3s", "\xc3\n"},
         {"a byte of none", "s\xff\xa0", "\xff\n"},
         {"an overlong form", "s\xe0\x81\x81", "\xe0\n"},
+        {"a letter cut short by a byte of none", "s\xf2\x9e\x9e\xff", "\xf2\n"},
     };
     for (const auto& c : cases) {
         const Outcome r = launch(program, {.input = "ciao\n" + c.answers, .args = {"-s1"}});
