@@ -38,24 +38,48 @@ std::string_view text_of(std::span<const unsigned char> key) {
     return {reinterpret_cast<const char*>(key.data()), key.size()};
 }
 
+timespec monotonic_now() {
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now;
+}
+
+// The milliseconds from `start` to `now`.
+long ms_between(const timespec& start, const timespec& now) {
+    return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+}
+
 // Waits until fd is ready for `events`, or `ms` pass (-1: no limit). Whether it is ready. A
 // signal ends a wait without limit, so that the caller can see to it; a wait with a limit goes
 // on after one, for no more than the time that was left.
 bool wait_for(int fd, short events, int ms) {
     pollfd p = {fd, events, 0};
-    timespec start = {};
-    clock_gettime(CLOCK_MONOTONIC, &start);
+    timespec start = monotonic_now();
     for (;;) {
         const int ready = poll(&p, 1, ms);
         if (ready >= 0 || errno != EINTR || ms < 0) return ready > 0;
-        timespec now = {};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        const long passed =
-            (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+        const timespec now = monotonic_now();
+        const long passed = ms_between(start, now);
         if (passed >= ms) return false;
         ms -= static_cast<int>(passed);
         start = now;
     }
+}
+
+// The cell that a terminal's answer to ESC [ 6 n gives, where `text` ends with that answer:
+// ESC [ row ; column R, both counted from 1. Where it begins, in `at`.
+std::optional<LineEditor::Place> cursor_report(std::string_view text, std::size_t& at) {
+    at = text.rfind("\x1b[");
+    if (!text.ends_with('R') || at == text.npos) return std::nullopt;
+    std::array<std::size_t, 2> numbers = {0, 0};
+    std::size_t n = 0;
+    for (const char c : text.substr(at + 2, text.size() - at - 3)) {
+        if (c == ';' && ++n < numbers.size()) continue;
+        if (c < '0' || c > '9' || n >= numbers.size()) return std::nullopt;
+        numbers[n] = numbers[n] * 10 + static_cast<std::size_t>(c - '0');
+    }
+    if (n != 1 || numbers[0] == 0 || numbers[1] == 0) return std::nullopt;
+    return LineEditor::Place{numbers[0] - 1, numbers[1] - 1};
 }
 
 // Whether the terminal can move the cursor, which the line editor needs. A terminal that cannot,
@@ -129,13 +153,9 @@ void LinuxConsole::hold_terminal() {
 std::optional<LineEditor::Place> LinuxConsole::cursor_place() {
     send("\x1b[6n");
     std::string got;
-    timespec start = {};
-    clock_gettime(CLOCK_MONOTONIC, &start);
+    const timespec start = monotonic_now();
     for (;;) {
-        timespec now = {};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        const long passed =
-            (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+        const long passed = ms_between(start, monotonic_now());
         char byte = 0;
         if (passed >= answer_ms ||
             !wait_for(STDIN_FILENO, POLLIN, static_cast<int>(answer_ms - passed)) ||
@@ -144,23 +164,11 @@ std::optional<LineEditor::Place> LinuxConsole::cursor_place() {
             return std::nullopt;
         }
         got += byte;
-        // The answer: ESC [ row ; column R, both counted from 1.
-        const std::size_t at = got.rfind("\x1b[");
-        if (byte != 'R' || at == got.npos) continue;
-        std::array<std::size_t, 2> numbers = {0, 0};
-        std::size_t n = 0;
-        bool valid = true;
-        for (std::size_t i = at + 2; i + 1 < got.size() && valid; ++i) {
-            if (got[i] == ';') {
-                valid = ++n < numbers.size();
-            } else {
-                valid = got[i] >= '0' && got[i] <= '9';
-                numbers[n] = numbers[n] * 10 + static_cast<std::size_t>(got[i] - '0');
-            }
+        std::size_t at = 0;
+        if (const auto place = cursor_report(got, at)) {
+            early_.append(got, 0, at);
+            return place;
         }
-        if (!valid || n != 1 || numbers[0] == 0 || numbers[1] == 0) continue;
-        early_.append(got, 0, at);
-        return LineEditor::Place{numbers[0] - 1, numbers[1] - 1};
     }
 }
 
