@@ -1,4 +1,4 @@
-// How long Anagrams::draw takes for a word of 36 letters, as a plain program with no benchmark
+// How long draw_anagram takes for a word of 36 letters, as a plain program with no benchmark
 // library, so that it also runs where none is built: as WebAssembly under node, compiled as the
 // page is (bench/README.md). Prints the median of 5 rounds of 1,000,000 draws.
 
@@ -7,21 +7,23 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "dialogue/anagram.h"
 
 int main() {
     sigillo::Rnd rnd;
     rnd.rnd_seed(7);
-    sigillo::Anagrams anagrams(rnd, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    std::array<std::int16_t, sigillo::max_letters> arr;
-    std::array<char, sigillo::max_letters> letters;
+    constexpr std::string_view word = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::array<std::int16_t, word.size()> arr;
+    std::array<std::int16_t, word.size() + 1> temparr;
+    std::array<char, word.size()> letters;
     std::array<double, 5> rounds;
     unsigned long sum = 0;  // so that no draw can be left out
     for (double& round : rounds) {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < 1000000; ++i) {
-            anagrams.draw(arr, letters);
+            sigillo::draw_anagram(rnd, word, arr, temparr, letters);
             sum +=
                 static_cast<unsigned char>(letters[static_cast<std::size_t>(i) % letters.size()]);
         }

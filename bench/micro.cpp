@@ -28,15 +28,16 @@ BENCHMARK(rnd_below);
 void draw_anagram_of_36(benchmark::State& state) {
     Rnd rnd;
     rnd.rnd_seed(1);
-    Anagrams anagrams(rnd, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    std::vector<std::int16_t> arr(max_letters);
-    std::string letters(max_letters, '?');
+    constexpr std::string_view word = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::vector<std::int16_t> arr(word.size());
+    std::vector<std::int16_t> temparr(word.size() + 1);
+    std::string letters(word.size(), '?');
     for (auto _ : state) {
-        anagrams.draw(arr, letters);
+        draw_anagram(rnd, word, arr, temparr, letters);
         benchmark::DoNotOptimize(letters.data());
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(max_letters));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(word.size()));
 }
 BENCHMARK(draw_anagram_of_36);
 

@@ -1,7 +1,6 @@
-# DOS's one segment of 64 KiB has no room for the drawing, and its processor no vector
-# registers. The C++ headers must be there in their 32-bit configuration, which -m16 shares.
+# DOS's one segment of 64 KiB has no room for the drawing. The C++ headers must be there in their
+# 32-bit configuration, which -m16 shares.
 set(SIGILLO_DRAWING OFF)
-set(SIGILLO_VECTOR_UNITS OFF)
 
 include(CheckIncludeFileCXX)
 check_include_file_cxx(charconv SIGILLO_DOS_HEADERS)
