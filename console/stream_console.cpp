@@ -100,9 +100,8 @@ std::optional<unsigned char> StreamConsole::ask_key(std::string_view question) {
     const auto key = peek();
     if (!key) return std::nullopt;
     take();
-    // The echo is appended in place: a write of one byte would cost a copy's call.
-    if (out_len_ == out_.size()) flush();
-    out_[out_len_++] = static_cast<char>(*key);
+    const char echo = static_cast<char>(*key);
+    write({&echo, 1});
     return key;
 }
 

@@ -80,7 +80,7 @@ int show_anagrams(Console& con, Heap& heap, std::string_view word,
             std::copy(texts::number_after.begin(), texts::number_after.end(),
                       std::to_chars(&shown[before], shown.end(), possibility).ptr);
         draw_anagram(rnd, word, arr.all().first(wordlen), temparr.all(), {letters, wordlen});
-        con.write({shown.data(), letters + wordlen});
+        con.write({shown.data(), static_cast<std::size_t>(letters + wordlen - shown.data())});
         if (glyphs) glyphs->anagram_shown(possibility, {letters, wordlen}, seed);
         ++possibility;
     } while (is_yes(con.ask_key(texts::again_question)));
