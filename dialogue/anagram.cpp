@@ -41,10 +41,9 @@ constexpr auto slots = [] {  // where entry j lies in the vectors stored one aft
 [[SIGILLO_LANES_ATTRIBUTES]] void draw_in_lanes(Rnd& rnd, std::string_view word,
                                                 std::span<std::int16_t> arr,
                                                 std::span<std::int16_t>, std::span<char> letters) {
-    Rnd local = rnd;  // which the stores of letters, as char, cannot alias
     Lanes pool[vectors] = {indices[0], indices[1], indices[2]};
     for (std::size_t i = 0, remaining = word.size(); remaining > 0; ++i, --remaining) {
-        const std::size_t k = local.rnd_below(static_cast<std::uint16_t>(remaining));
+        const std::size_t k = rnd.rnd_below(static_cast<std::uint16_t>(remaining));
         std::int8_t entries[sizeof pool];
         std::memcpy(entries, pool, sizeof pool);
         arr[i] = entries[slots[k]];
@@ -55,7 +54,6 @@ constexpr auto slots = [] {  // where entry j lies in the vectors stored one aft
         const auto from = static_cast<std::int8_t>(k);
         for (std::size_t v = 0; v < vectors; ++v) pool[v] = indices[v] >= from ? after[v] : pool[v];
     }
-    rnd = local;
 }
 
 void draw_anagram(Rnd& rnd, std::string_view word, std::span<std::int16_t> arr,
