@@ -1,12 +1,12 @@
 /* The floors that sigillo is measured against: its dialogue for input that is not a terminal,
- * with nothing but read and write, tuned by hand. Built four ways:
+ * with nothing but read and write, tuned by hand. Built five ways:
  *
  * - with FLOOR_SERIES 1 and FLOOR_RANKS 0, the floor for the piped series: the same draws from
  *   the same generator as sigillo and the same bytes out, each anagram laid out straight into
  *   the output block, and the pool of positions shifted down after each draw as the draw is
  *   defined, a byte array and memmove;
  * - with FLOOR_SERIES 1 and FLOOR_RANKS 1, a stricter floor for the series that draws with
- *   vector ranks, as sigillo does, and keeps the generator's state words in one 32-bit word;
+ *   vector ranks, and keeps the generator's state words in one 32-bit word;
  * - with FLOOR_SERIES 0, the minimal program for start-up and memory: the dialogue up to a
  *   "no" at the anagram question, which it takes any answer for;
  * - with FLOOR_CHAIN 1, the generator's own limit: nothing but its steps, with the bounds of

@@ -114,18 +114,21 @@ peak_once() {
         awk -F': ' '/Maximum resident set size/ { print $2 }'
 }
 
-# Each round appends one line to $tmp/<pair>: sigillo's figure, then its floor's.
+# pair FILE A B: runs the commands A and then B, each printing its figure, and appends both, in
+# that order, as one line to $tmp/FILE.
+pair() { echo "$(eval "$2") $(eval "$3")" >> "$tmp/$1"; }
+
 for ((run = 0; run < runs; ++run)); do
     probe_once >> "$tmp/probe"
-    echo "$(series_once "$sigillo" --seed "$seed") $(series_once "$series_floor" "$seed")" >> "$tmp/series_literal"
-    echo "$(series_once "$sigillo" --seed "$seed") $(series_once "$ranks_floor" "$seed")" >> "$tmp/series_ranks"
-    echo "$(series_once "$sigillo" --seed "$seed") $(chain_once)" >> "$tmp/series_chain"
+    pair series_literal 'series_once "$sigillo" --seed "$seed"' 'series_once "$series_floor" "$seed"'
+    pair series_ranks 'series_once "$sigillo" --seed "$seed"' 'series_once "$ranks_floor" "$seed"'
+    pair series_chain 'series_once "$sigillo" --seed "$seed"' chain_once
     for i in "${!others[@]}"; do
-        echo "$(series_once "${others[i]}/sigillo" --seed "$seed") $(chain_once)" >> "$tmp/other_$i"
+        pair "other_$i" 'series_once "${others[i]}/sigillo" --seed "$seed"' chain_once
     done
-    echo "$(startup_once "$sigillo") $(startup_once "$startup_floor")" >> "$tmp/startup"
-    echo "$(peak_once "$sigillo" "$tmp/series") $(peak_once "$startup_floor" "$tmp/short")" >> "$tmp/peak"
-    echo "$(peak_once "$sigillo" "$tmp/series") $(peak_once "$sigillo" "$tmp/series_10k")" >> "$tmp/growth"
+    pair startup 'startup_once "$sigillo"' 'startup_once "$startup_floor"'
+    pair peak 'peak_once "$sigillo" "$tmp/series"' 'peak_once "$startup_floor" "$tmp/short"'
+    pair growth 'peak_once "$sigillo" "$tmp/series"' 'peak_once "$sigillo" "$tmp/series_10k"'
 done
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
