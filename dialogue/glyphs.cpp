@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "dialogue/symbols.h"
 #include "dialogue/texts.h"
 #include "sigil/glyph.h"
 #include "sigil/picture.h"
@@ -11,6 +12,16 @@
 namespace sigillo {
 
 namespace {
+
+// The drawing knows the symbols by the rings of its wheel, the simplified form by its alphabet:
+// each symbol of a form stands on one ring, and a glyph holds as many letters as a form.
+static_assert(sigil::max_letters == max_letters);
+static_assert(std::all_of(symbols.begin(), symbols.end(), [](char symbol) {
+    const auto& rings = sigil::ring_symbols;
+    return std::count_if(rings.begin(), rings.end(), [symbol](std::string_view ring) {
+               return ring.find(symbol) != ring.npos;
+           }) == 1;
+}));
 
 // Each line of a picture starts with the tab that the anagram's letters stand after, so that
 // it stands under them.

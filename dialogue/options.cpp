@@ -16,9 +16,8 @@ void Phrase::append(std::string_view text) {
 namespace {
 
 using Option = OptionRow::Option;
-using Known = OptionRow;
 
-constexpr Known rows[] = {
+constexpr OptionRow rows[] = {
     {Option::seed, 's', "seed", "N",
      "genera gli anagrammi dal seme N, un intero da -32768 a 32767, invece che dall'orologio: "
      "uno stesso seme da' sempre gli stessi anagrammi",
@@ -27,35 +26,41 @@ constexpr Known rows[] = {
      "conta ogni lettera accentata come la sua lettera senza accento, nella codifica della "
      "console",
      false},
-    {Option::svg, 0, "svg", "CARTELLA",
-     "scrive anche ogni glifo mostrato, della forma e di ogni anagramma, come file SVG nella "
-     "CARTELLA, senza mai sovrascrivere un file che c'e' gia'",
-     true},
+    {.option = Option::svg,
+     .letter = 0,
+     .name = "svg",
+     .value = "CARTELLA",
+     .help = "scrive anche ogni glifo mostrato, della forma e di ogni anagramma, come file SVG "
+             "nella CARTELLA, senza mai sovrascrivere un file che c'e' gia'",
+     .drawing = true,
+     .folder = true},
     {Option::draw, 0, "draw", "", "disegna anche ogni glifo mostrato sotto le sue lettere", true},
     {Option::help, 'h', "help", "", "mostra questo aiuto ed esce", false},
     {Option::version, 'V', "version", "", "mostra la versione e la licenza ed esce", false},
 };
 
-// The option whose long name is `name`, or else the one whose name begins with it. Its fault
-// when there is none, or more than one.
-std::variant<const Known*, std::string_view> by_name(std::string_view name, bool drawing) {
-    const Known* found = nullptr;
+}  // namespace
+
+std::variant<const OptionRow*, std::string_view> option_named(std::string_view name, bool drawing) {
+    const OptionRow* found = nullptr;
     bool ambiguous = false;
-    for (const Known& k : rows) {
-        if (k.drawing && !drawing) continue;
-        if (k.name == name) return &k;
-        if (!k.name.starts_with(name)) continue;
+    for (const OptionRow& row : rows) {
+        if (row.drawing && !drawing) continue;
+        if (row.name == name) return &row;
+        if (!row.name.starts_with(name)) continue;
         ambiguous = found != nullptr;
-        found = &k;
+        found = &row;
     }
     if (ambiguous) return texts::ambiguous_option;
     if (!found) return texts::unknown_option;
     return found;
 }
 
-const Known* by_letter(char letter, bool drawing) {
-    for (const Known& k : rows) {
-        if (k.letter != 0 && k.letter == letter && (drawing || !k.drawing)) return &k;
+namespace {
+
+const OptionRow* by_letter(char letter, bool drawing) {
+    for (const OptionRow& row : rows) {
+        if (row.letter != 0 && row.letter == letter && (drawing || !row.drawing)) return &row;
     }
     return nullptr;
 }
@@ -146,11 +151,11 @@ private:
     bool long_option(std::string_view body) {
         const std::size_t eq = body.find('=');
         const std::string_view name = body.substr(0, eq);
-        const auto found = by_name(name, drawing_);
+        const auto found = option_named(name, drawing_);
         if (const auto* fault = std::get_if<std::string_view>(&found)) {
             return fail(*fault, "--" + std::string(name));
         }
-        const Known* option = std::get<const Known*>(found);
+        const OptionRow* option = std::get<const OptionRow*>(found);
         const std::string shown = "--" + std::string(option->name);
         if (eq == body.npos) return apply(*option, shown, std::nullopt);
         if (option->value.empty()) return fail(texts::unwanted_value, shown);
@@ -160,7 +165,7 @@ private:
     bool short_options(std::string_view letters) {
         for (std::size_t i = 0; i < letters.size(); ++i) {
             const std::string shown = {'-', letters[i]};
-            const Known* option = by_letter(letters[i], drawing_);
+            const OptionRow* option = by_letter(letters[i], drawing_);
             if (!option) return fail(texts::unknown_option, shown);
             if (!option->value.empty()) {
                 // The rest of the group is the value, if there is a rest.
@@ -174,7 +179,7 @@ private:
     }
 
     // `value` is the one given with the option itself; without it, a value is the next argument.
-    bool apply(const Known& option, const std::string& shown,
+    bool apply(const OptionRow& option, const std::string& shown,
                std::optional<std::string_view> value) {
         if (!option.value.empty() && !value) {
             if (next_ == args_.size()) return fail(texts::missing_value, shown);
@@ -243,21 +248,21 @@ void write_help(Console& con, bool drawing, LineInput input) {
     help.end_line();
     help.paragraph(texts::help_about);
     help.paragraph(texts::help_phrase);
-    for (const Known& k : rows) {
-        if (k.drawing && !drawing) continue;
-        const char short_name[] = {'-', k.letter, ',', ' '};
+    for (const OptionRow& row : rows) {
+        if (row.drawing && !drawing) continue;
+        const char short_name[] = {'-', row.letter, ',', ' '};
         help.put("  ");
-        help.put(k.letter != 0 ? std::string_view(short_name, 4) : "    ");
+        help.put(row.letter != 0 ? std::string_view(short_name, 4) : "    ");
         help.put("--");
-        help.put(k.name);
-        if (!k.value.empty()) {
+        help.put(row.name);
+        if (!row.value.empty()) {
             help.put("=");
-            help.put(k.value);
+            help.put(row.value);
         }
         // At least two blanks between the names and their help.
         help.put("  ");
         help.pad_to(help_column);
-        help.words(k.help, help_column);
+        help.words(row.help, help_column);
     }
     help.end_line();
     help.paragraph(texts::help_keys(input));

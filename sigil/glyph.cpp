@@ -18,9 +18,9 @@ struct Ring {
 };
 // No two symbols share an angle; the nearest two, U and 6, are 25.4 units apart.
 constexpr std::array<Ring, 3> rings = {{
-    {30, "AEIOUY", 0, 60},
-    {55, "0123456789", 18, 36},
-    {85, "BCDFGHJKLMNPQRSTVWXZ", 9, 18},
+    {30, ring_symbols[0], 0, 60},
+    {55, ring_symbols[1], 18, 36},
+    {85, ring_symbols[2], 9, 18},
 }};
 
 constexpr Point centre = {canvas / 2, canvas / 2};
@@ -38,14 +38,16 @@ Frame square_around(Point low, Point high, double side) {
     return {{(low.x + high.x - side) / 2, (low.y + high.y - side) / 2}, side};
 }
 
-// Every symbol's point, worked out when the program is compiled, by the order of `symbols`.
-constexpr std::array<Point, symbols.size()> on_the_wheel = [] {
-    std::array<Point, symbols.size()> at{};
+// Every symbol's point, ring by ring from the centre out, worked out when the program is
+// compiled.
+constexpr std::array<Point, max_letters> on_the_wheel = [] {
+    std::array<Point, max_letters> at{};
+    std::size_t i = 0;
     for (const Ring& ring : rings) {
         for (std::size_t k = 0; k < ring.symbols.size(); ++k) {
             const double angle = ring.first_angle + ring.step * static_cast<double>(k);
-            at[symbols.find(ring.symbols[k])] = {centre.x + ring.radius * sine_of_degrees(angle),
-                                                 centre.y - ring.radius * cosine_of_degrees(angle)};
+            at[i++] = {centre.x + ring.radius * sine_of_degrees(angle),
+                       centre.y - ring.radius * cosine_of_degrees(angle)};
         }
     }
     return at;
@@ -67,9 +69,13 @@ Segment across(Point from, Point at, double length) {
 }  // namespace
 
 std::optional<Point> position(char symbol) {
-    const std::size_t i = symbols.find(symbol);
-    if (i == symbols.npos) return std::nullopt;
-    return on_the_wheel[i];
+    std::size_t first = 0;  // the ring's first symbol in on_the_wheel
+    for (const Ring& ring : rings) {
+        const std::size_t k = ring.symbols.find(symbol);
+        if (k != ring.symbols.npos) return on_the_wheel[first + k];
+        first += ring.symbols.size();
+    }
+    return std::nullopt;
 }
 
 Glyph glyph_of(std::string_view letters) {

@@ -11,9 +11,16 @@
 #include <span>
 #include <string_view>
 
-#include "sigil/symbols.h"
-
 namespace sigillo::sigil {
+
+// The symbols on the wheel's rings, from the centre out: the vowels, the digits and the other
+// letters.
+inline constexpr std::array<std::string_view, 3> ring_symbols = {"AEIOUY", "0123456789",
+                                                                 "BCDFGHJKLMNPQRSTVWXZ"};
+
+// The most letters a glyph has, each symbol of the wheel once, and so the longest path.
+inline constexpr std::size_t max_letters =
+    ring_symbols[0].size() + ring_symbols[1].size() + ring_symbols[2].size();
 
 // A point of the canvas: x grows rightward and y downward from the top left corner.
 struct Point {
