@@ -72,6 +72,7 @@ TEST(CharWidth, TableChangesInOrder) {
     }
 }
 
+#ifdef SIGILLO_TMUX
 std::string output_of(const std::string& command) {
     std::string out;
     if (FILE* f = popen(command.c_str(), "r")) {
@@ -81,6 +82,7 @@ std::string output_of(const std::string& command) {
     }
     return out;
 }
+#endif
 
 // Each character between A and a bar, in a tmux window of its own: the columns it takes are how
 // far the bar stands from A.
