@@ -32,6 +32,15 @@ constexpr Known rows[] = {
      "CARTELLA, senza mai sovrascrivere un file che c'e' gia'",
      true},
     {Option::draw, 0, "draw", "", "disegna anche ogni glifo mostrato sotto le sue lettere", true},
+    {Option::method, 'm', "method", "NOME",
+     "disegna i glifi con il metodo NOME: ruota, il predefinito; cerchio, i 36 simboli su un "
+     "solo anello; o il quadrato magico di un pianeta: saturno, giove, marte, sole, venere, "
+     "mercurio o luna. Basta l'inizio del nome, se non e' ambiguo",
+     true},
+    {Option::guide, 'g', "guide", "",
+     "disegna in grigio nei file SVG, sotto ogni glifo, la costruzione del metodo con le sue "
+     "lettere o i suoi numeri",
+     true},
     {Option::help, 'h', "help", "", "mostra questo aiuto ed esce", false},
     {Option::version, 'V', "version", "", "mostra la versione e la licenza ed esce", false},
 };
@@ -58,6 +67,27 @@ const Known* by_letter(char letter, bool drawing) {
         if (k.letter != 0 && k.letter == letter && (drawing || !k.drawing)) return &k;
     }
     return nullptr;
+}
+
+// The method named `text`, in any case, or else the one whose name begins with it. Its fault
+// when there is none, or more than one.
+std::variant<sigil::Method, std::string_view> method_named(std::string_view text) {
+    std::string name(text);
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    std::optional<sigil::Method> found;
+    bool ambiguous = false;
+    for (const sigil::Method method : sigil::methods) {
+        const std::string_view known = sigil::name_of(method);
+        if (known == name) return method;
+        if (name.empty() || !known.starts_with(name)) continue;
+        ambiguous = found.has_value();
+        found = method;
+    }
+    if (ambiguous) return texts::ambiguous_method;
+    if (!found) return texts::unknown_method;
+    return *found;
 }
 
 // Text written on a console in lines of at most 79 columns, so that none wraps on a console of
@@ -193,6 +223,17 @@ private:
             case Option::draw:
                 options_.draw = true;
                 return true;
+            case Option::method: {
+                const auto method = method_named(*value);
+                if (const auto* fault = std::get_if<std::string_view>(&method)) {
+                    return fail(*fault, std::string(*value), texts::methods_line());
+                }
+                options_.drawing.method = std::get<sigil::Method>(method);
+                return true;
+            }
+            case Option::guide:
+                options_.drawing.guide = true;
+                return true;
             case Option::svg:
                 if (value->empty()) return fail(texts::missing_folder, shown);
                 options_.svg_folder = *value;
@@ -213,8 +254,8 @@ private:
         options_.phrase->append(word);
     }
 
-    bool fail(std::string_view fault, std::string argument) {
-        error_ = UsageError{fault, std::move(argument)};
+    bool fail(std::string_view fault, std::string argument, std::string choices = "") {
+        error_ = UsageError{fault, std::move(argument), std::move(choices)};
         return false;
     }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The bash completion: it is registered for sigillo, offers every option that `sigillo --help`
-# lists, and only folders after --svg. Usage: completion_test.sh COMPLETION_FILE SIGILLO
+# lists, only folders after --svg, and the methods' names after --method. Usage: completion_test.sh COMPLETION_FILE SIGILLO
 set -euo pipefail
 completion=$1
 sigillo=$2
@@ -42,6 +42,12 @@ check "ultimi uscita " sigillo --svg u
 check "ultimi uscita " sigillo --svg = u
 check "uscita " sigillo --draw --svg us
 check "" sigillo --seed 1
+check "marte mercurio " sigillo --method m
+check "saturno sole " sigillo -m s
+check "luna " sigillo --method = l
+check "cerchio " sigillo --me c
+check "cerchio giove luna marte mercurio ruota saturno sole venere " sigillo --method ""
+check "--method " sigillo --m
 check "" sigillo -- --s
 check "" sigillo ciao
 echo "completion_test: passed"

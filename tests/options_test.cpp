@@ -91,6 +91,40 @@ TEST(ParseOptions, Glyphs) {
     EXPECT_EQ(options({"--svg", "out", "ciao"}).phrase->view(), "ciao");
 }
 
+// A method by its name, in any case, or by a beginning that only it has; the guide.
+TEST(ParseOptions, MethodAndGuide) {
+    using sigil::Method;
+    const struct {
+        std::vector<std::string> args;
+        Method method;
+        bool guide;
+    } cases[] = {
+        {{}, Method::wheel, false},
+        {{"-m", "ruota"}, Method::wheel, false},
+        {{"--method=cerchio"}, Method::circle, false},
+        {{"--method", "SATURNO"}, Method::saturn, false},
+        {{"-mGiove"}, Method::jupiter, false},
+        {{"--me=ma"}, Method::mars, false},
+        {{"-m", "so"}, Method::sun, false},
+        {{"-m", "v"}, Method::venus, false},
+        {{"--m", "MER"}, Method::mercury, false},
+        {{"-m", "l", "ciao"}, Method::moon, false},
+        {{"-m", "c", "-m", "r"}, Method::wheel, false},
+        {{"-g"}, Method::wheel, true},
+        {{"--gu", "-m", "sa"}, Method::saturn, true},
+        {{"-gmsole"}, Method::sun, true},
+        {{"--guide", "--method=luna"}, Method::moon, true},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parse(c.args);
+        const std::string name = ::testing::PrintToString(c.args);
+        ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << name;
+        const Options& o = std::get<Options>(parsed);
+        EXPECT_EQ(o.drawing.method, c.method) << name;
+        EXPECT_EQ(o.drawing.guide, c.guide) << name;
+    }
+}
+
 TEST(ParseOptions, UsageErrors) {
     const std::string unknown = "opzione sconosciuta";
     const std::string missing = "l'opzione richiede un valore";
@@ -128,6 +162,9 @@ TEST(ParseOptions, UsageErrors) {
         {{"-s", "+-5"}, bad, "+-5"},
         {{"-sh"}, bad, "h"},
         {{"-s", "1", "-s", "x"}, bad, "x"},
+        {{"--guide=1"}, unwanted, "--guide"},
+        {{"-m"}, missing, "-m"},
+        {{"--method"}, missing, "--method"},
     };
     for (const auto& c : cases) {
         const auto parsed = parse(c.args);
@@ -136,6 +173,37 @@ TEST(ParseOptions, UsageErrors) {
         const UsageError& e = std::get<UsageError>(parsed);
         EXPECT_EQ(e.fault, c.fault) << name;
         EXPECT_EQ(e.argument, c.argument) << name;
+        EXPECT_EQ(e.choices, "") << name;
+    }
+}
+
+// A bad method's name is told as it was given, with every method there is.
+TEST(ParseOptions, BadMethods) {
+    const std::string unknown = "metodo sconosciuto", ambiguous = "metodo ambiguo";
+    const struct {
+        std::vector<std::string> args;
+        std::string fault;
+        std::string argument;
+    } cases[] = {
+        {{"-m", "quadrato"}, unknown, "quadrato"},
+        {{"--method=solee"}, unknown, "solee"},
+        {{"--method="}, unknown, ""},
+        {{"-m", " sole"}, unknown, " sole"},
+        {{"-m", "sol\xc3\xa9"}, unknown, "sol\xc3\xa9"},
+        {{"-m", "m"}, ambiguous, "m"},
+        {{"--method", "S"}, ambiguous, "S"},
+        {{"-gms"}, ambiguous, "s"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parse(c.args);
+        const std::string name = ::testing::PrintToString(c.args);
+        ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << name;
+        const UsageError& e = std::get<UsageError>(parsed);
+        EXPECT_EQ(e.fault, c.fault) << name;
+        EXPECT_EQ(e.argument, c.argument) << name;
+        EXPECT_EQ(e.choices,
+                  "Metodi: ruota, cerchio, saturno, giove, marte, sole, venere, mercurio, luna.\n")
+            << name;
     }
 }
 
@@ -148,6 +216,10 @@ TEST(ParseOptions, WithoutTheDrawing) {
         {{"--svg", "out"}, "opzione sconosciuta"},
         {{"--draw"}, "opzione sconosciuta"},
         {{"--dr"}, "opzione sconosciuta"},
+        {{"-m", "sole"}, "opzione sconosciuta"},
+        {{"--method=sole"}, "opzione sconosciuta"},
+        {{"-g"}, "opzione sconosciuta"},
+        {{"--gu"}, "opzione sconosciuta"},
         {{"--s", "5"}, ""},  // only --seed begins so
         {{"-s", "5", "--version"}, ""},
         {{"-h"}, ""},
