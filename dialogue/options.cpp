@@ -35,7 +35,7 @@ constexpr Known rows[] = {
     {Option::method, 'm', "method", "NOME",
      "disegna i glifi con il metodo NOME: ruota, il predefinito; cerchio, i 36 simboli su un "
      "solo anello; o il quadrato magico di un pianeta: saturno, giove, marte, sole, venere, "
-     "mercurio o luna. Basta l'inizio del nome, se non e' ambiguo",
+     "mercurio o luna; basta l'inizio del nome, se non e' ambiguo",
      true},
     {Option::guide, 'g', "guide", "",
      "disegna in grigio nei file SVG, sotto ogni glifo, la costruzione del metodo con le sue "

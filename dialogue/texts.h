@@ -150,7 +150,8 @@ constexpr std::string_view help_keys(LineInput input) {
 }
 inline constexpr std::string_view help_glyph =
     "Il glifo di un sigillo e' il percorso che unisce le sue lettere, nel loro ordine, su una "
-    "ruota dei 36 simboli: ogni anagramma e' un glifo diverso.";
+    "ruota dei 36 simboli, o con --method su un cerchio o sul quadrato magico di un pianeta: "
+    "ogni anagramma e' un glifo diverso.";
 // The exit statuses; the folder is named only where the drawing is.
 #define SIGILLO_HELP_STATUS(folder)                                                           \
     "Stato d'uscita: 0 se tutto va bene, 1 se manca la memoria per gli anagrammi, se non si " \
