@@ -72,16 +72,21 @@ const Known* by_letter(char letter, bool drawing) {
 // The method named `text`, in any case, or else the one whose name begins with it. Its fault
 // when there is none, or more than one.
 std::variant<sigil::Method, std::string_view> method_named(std::string_view text) {
-    std::string name(text);
-    for (char& c : name) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    const auto begins = [text](std::string_view name) {
+        if (text.empty() || text.size() > name.size()) return false;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c =
+                text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+            if (c != name[i]) return false;
+        }
+        return true;
+    };
     std::optional<sigil::Method> found;
     bool ambiguous = false;
     for (const sigil::Method method : sigil::methods) {
-        const std::string_view known = sigil::name_of(method);
-        if (known == name) return method;
-        if (name.empty() || !known.starts_with(name)) continue;
+        const std::string_view name = sigil::name_of(method);
+        if (!begins(name)) continue;
+        if (text.size() == name.size()) return method;
         ambiguous = found.has_value();
         found = method;
     }
@@ -224,9 +229,11 @@ private:
                 options_.draw = true;
                 return true;
             case Option::method: {
+                // Never reached without the drawing; so its code stays out of that build.
+                if (!build_draws) return true;
                 const auto method = method_named(*value);
                 if (const auto* fault = std::get_if<std::string_view>(&method)) {
-                    return fail(*fault, std::string(*value), texts::methods_line());
+                    return fail(*fault, std::string(*value), texts::methods_line);
                 }
                 options_.drawing.method = std::get<sigil::Method>(method);
                 return true;
@@ -254,8 +261,8 @@ private:
         options_.phrase->append(word);
     }
 
-    bool fail(std::string_view fault, std::string argument, std::string choices = "") {
-        error_ = UsageError{fault, std::move(argument), std::move(choices)};
+    bool fail(std::string_view fault, std::string argument, std::string_view choices = {}) {
+        error_ = UsageError{fault, std::move(argument), choices};
         return false;
     }
 

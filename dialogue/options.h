@@ -50,7 +50,7 @@ struct Options {
 struct UsageError {
     std::string_view fault;
     std::string argument;
-    std::string choices;  // the line that lists the values there are, for a bad one; or empty
+    std::string_view choices;  // the line that lists the values there are, for a bad one
 };
 
 // Whether this build draws glyphs; without the drawing, its options are unknown.

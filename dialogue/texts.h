@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "console/folder.h"
-#include "sigil/method.h"
 
 namespace sigillo::texts {
 
@@ -107,17 +106,9 @@ inline constexpr std::string_view missing_folder = "manca il nome della cartella
 inline constexpr std::string_view unknown_method = "metodo sconosciuto";
 inline constexpr std::string_view ambiguous_method = "metodo ambiguo";
 
-// After a method's fault, the line of the methods there are:
-// "Metodi: ruota, cerchio, ..., luna.\n".
-inline std::string methods_line() {
-    std::string line("Metodi:");
-    const char* between = " ";
-    for (const sigil::Method method : sigil::methods) {
-        line.append(between).append(sigil::name_of(method));
-        between = ", ";
-    }
-    return line.append(".\n");
-}
+// After a method's fault, the methods there are, in sigil::methods' order.
+inline constexpr std::string_view methods_line =
+    "Metodi: ruota, cerchio, saturno, giove, marte, sole, venere, mercurio, luna.\n";
 
 // --help, in paragraphs that help_text wraps, around the options' own lines; without the drawing
 // it tells nothing of its options and its glyphs.

@@ -177,9 +177,15 @@ TEST(ParseOptions, UsageErrors) {
     }
 }
 
-// A bad method's name is told as it was given, with every method there is.
+// A bad method's name is told as it was given, with every method there is, in their order.
 TEST(ParseOptions, BadMethods) {
     const std::string unknown = "metodo sconosciuto", ambiguous = "metodo ambiguo";
+    std::string listed = "Metodi:";
+    for (const char* between = " "; const sigil::Method method : sigil::methods) {
+        listed.append(between).append(sigil::name_of(method));
+        between = ", ";
+    }
+    listed += ".\n";
     const struct {
         std::vector<std::string> args;
         std::string fault;
@@ -201,9 +207,7 @@ TEST(ParseOptions, BadMethods) {
         const UsageError& e = std::get<UsageError>(parsed);
         EXPECT_EQ(e.fault, c.fault) << name;
         EXPECT_EQ(e.argument, c.argument) << name;
-        EXPECT_EQ(e.choices,
-                  "Metodi: ruota, cerchio, saturno, giove, marte, sole, venere, mercurio, luna.\n")
-            << name;
+        EXPECT_EQ(e.choices, listed) << name;
     }
 }
 
