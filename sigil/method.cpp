@@ -45,30 +45,16 @@ constexpr std::array<std::uint8_t, 81> moon = {
     33, 65, 25, 26, 58, 18, 50, 1,  42, 74, 34, 66, 67, 27, 59, 10, 51, 2,  43, 75, 35,
     36, 68, 19, 60, 11, 52, 3,  44, 76, 77, 28, 69, 20, 61, 12, 53, 4,  45};
 
+// The squares by the methods' order, from Saturn's of order 3 to the Moon's of order 9.
+constexpr std::array<std::span<const std::uint8_t>, 7> squares = {saturn, jupiter, mars, sun,
+                                                                  venus,  mercury, moon};
+constexpr std::size_t least_order = 3;
+
 constexpr std::optional<Square> square_in(Method method) {
-    const auto of = [](std::span<const std::uint8_t> numbers, std::size_t order) {
-        return Square{order, numbers};
-    };
-    switch (method) {
-        case Method::wheel:
-        case Method::circle:
-            break;
-        case Method::saturn:
-            return of(saturn, 3);
-        case Method::jupiter:
-            return of(jupiter, 4);
-        case Method::mars:
-            return of(mars, 5);
-        case Method::sun:
-            return of(sun, 6);
-        case Method::venus:
-            return of(venus, 7);
-        case Method::mercury:
-            return of(mercury, 8);
-        case Method::moon:
-            return of(moon, 9);
-    }
-    return std::nullopt;
+    if (method == Method::wheel || method == Method::circle) return std::nullopt;
+    const std::size_t i =
+        static_cast<std::size_t>(method) - static_cast<std::size_t>(Method::saturn);
+    return Square{least_order + i, squares[i]};
 }
 
 constexpr double square_low = 20;

@@ -89,7 +89,7 @@ private:
 
     Frame frame_;
     int size_;
-    std::vector<bool> dots_;
+    std::vector<std::uint8_t> dots_;  // one byte a dot, 0 or 1
 };
 
 Raster raster_of(const Glyph& glyph, int size) {

@@ -130,10 +130,19 @@ TEST(ParseOptions, UsageErrors) {
     const std::string missing = "l'opzione richiede un valore";
     const std::string unwanted = "l'opzione non accetta valori";
     const std::string bad = "il seme deve essere un intero da -32768 a 32767";
+    const std::string unknown_method = "metodo sconosciuto", ambiguous_method = "metodo ambiguo";
+    // A bad method is told with every method there is, in their order.
+    std::string methods = "Metodi:";
+    for (const char* between = " "; const sigil::Method method : sigil::methods) {
+        methods.append(between).append(sigil::name_of(method));
+        between = ", ";
+    }
+    methods += ".\n";
     struct Case {
         std::vector<std::string> args;
         std::string fault;
         std::string argument;
+        std::string choices = "";
     };
     const Case cases[] = {
         {{"--bogus"}, unknown, "--bogus"},
@@ -165,6 +174,14 @@ TEST(ParseOptions, UsageErrors) {
         {{"--guide=1"}, unwanted, "--guide"},
         {{"-m"}, missing, "-m"},
         {{"--method"}, missing, "--method"},
+        {{"-m", "quadrato"}, unknown_method, "quadrato", methods},
+        {{"--method=solee"}, unknown_method, "solee", methods},
+        {{"--method="}, unknown_method, "", methods},
+        {{"-m", " sole"}, unknown_method, " sole", methods},
+        {{"-m", "sol\xc3\xa9"}, unknown_method, "sol\xc3\xa9", methods},
+        {{"-m", "m"}, ambiguous_method, "m", methods},
+        {{"--method", "S"}, ambiguous_method, "S", methods},
+        {{"-gms"}, ambiguous_method, "s", methods},
     };
     for (const auto& c : cases) {
         const auto parsed = parse(c.args);
@@ -173,41 +190,7 @@ TEST(ParseOptions, UsageErrors) {
         const UsageError& e = std::get<UsageError>(parsed);
         EXPECT_EQ(e.fault, c.fault) << name;
         EXPECT_EQ(e.argument, c.argument) << name;
-        EXPECT_EQ(e.choices, "") << name;
-    }
-}
-
-// A bad method's name is told as it was given, with every method there is, in their order.
-TEST(ParseOptions, BadMethods) {
-    const std::string unknown = "metodo sconosciuto", ambiguous = "metodo ambiguo";
-    std::string listed = "Metodi:";
-    for (const char* between = " "; const sigil::Method method : sigil::methods) {
-        listed.append(between).append(sigil::name_of(method));
-        between = ", ";
-    }
-    listed += ".\n";
-    const struct {
-        std::vector<std::string> args;
-        std::string fault;
-        std::string argument;
-    } cases[] = {
-        {{"-m", "quadrato"}, unknown, "quadrato"},
-        {{"--method=solee"}, unknown, "solee"},
-        {{"--method="}, unknown, ""},
-        {{"-m", " sole"}, unknown, " sole"},
-        {{"-m", "sol\xc3\xa9"}, unknown, "sol\xc3\xa9"},
-        {{"-m", "m"}, ambiguous, "m"},
-        {{"--method", "S"}, ambiguous, "S"},
-        {{"-gms"}, ambiguous, "s"},
-    };
-    for (const auto& c : cases) {
-        const auto parsed = parse(c.args);
-        const std::string name = ::testing::PrintToString(c.args);
-        ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << name;
-        const UsageError& e = std::get<UsageError>(parsed);
-        EXPECT_EQ(e.fault, c.fault) << name;
-        EXPECT_EQ(e.argument, c.argument) << name;
-        EXPECT_EQ(e.choices, listed) << name;
+        EXPECT_EQ(e.choices, c.choices) << name;
     }
 }
 
