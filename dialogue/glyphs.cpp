@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "dialogue/symbols.h"
 #include "dialogue/texts.h"
 #include "sigil/glyph.h"
 #include "sigil/picture.h"
@@ -11,6 +12,14 @@
 namespace sigillo {
 
 namespace {
+
+// The drawing numbers the symbols, the simplified form knows them by its alphabet: each symbol
+// of a form has its number, its own, and a glyph holds as many letters as a form.
+static_assert(sigil::symbol_count == max_letters);
+static_assert(std::all_of(symbols.begin(), symbols.end(), [](char symbol) {
+    const std::size_t number = sigil::symbol_number(symbol);
+    return number != 0 && sigil::symbol_of(number) == symbol;
+}));
 
 // Each line of a picture starts with the tab that the anagram's letters stand after, so that
 // it stands under them.

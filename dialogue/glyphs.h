@@ -11,7 +11,9 @@
 
 #include "console/console.h"
 #include "console/folder.h"
+#if SIGILLO_DRAWING
 #include "sigil/glyph.h"
+#endif
 
 namespace sigillo {
 
@@ -28,6 +30,7 @@ public:
     virtual int dialogue_ended(int status) = 0;
 };
 
+#if SIGILLO_DRAWING
 // A glyph's SVG file: the stem of its name, to which ".svg" is added, and its bytes. Named by
 // the anagram's number, or "forma" for the simplified form (`number` nothing), its letters and
 // its method where that is not the wheel: "sigillo-3-NIMCAOD-sole". The page draws its glyphs
@@ -50,5 +53,6 @@ GlyphFile glyph_file(std::string_view letters, std::optional<std::int64_t> numbe
 std::unique_ptr<Glyphs> glyph_output(Console& con, bool draw, sigil::Drawing drawing,
                                      std::unique_ptr<Folder> folder, std::string_view folder_path,
                                      std::optional<std::int16_t> seed);
+#endif
 
 }  // namespace sigillo

@@ -1,6 +1,9 @@
 #pragma once
-// Every text the program writes, byte for byte. A formatted text is split around its value.
-// They are plain ASCII, whatever the code page of the console, so an accent is an apostrophe.
+// The dialogue's texts, its messages on standard error and the paragraphs of --help, byte for
+// byte. A formatted text is split around its value. They are plain ASCII, whatever the code page
+// of the console, so an accent is an apostrophe. The program writes a few texts besides: each
+// option's help, in its row of dialogue/options.cpp; the names of the SVG files, in
+// dialogue/glyphs.cpp; and the title and description inside each SVG file, in sigil/svg.cpp.
 
 #include <cstdint>
 #include <string>
@@ -110,8 +113,8 @@ inline constexpr std::string_view ambiguous_method = "metodo ambiguo";
 inline constexpr std::string_view methods_line =
     "Metodi: ruota, cerchio, saturno, giove, marte, sole, venere, mercurio, luna.\n";
 
-// --help, in paragraphs that help_text wraps, around the options' own lines; without the drawing
-// it tells nothing of its options and its glyphs.
+// --help, in paragraphs that write_help wraps, around the options' own lines; without the
+// drawing it tells nothing of its options and its glyphs.
 inline constexpr std::string_view help_usage = "Uso: sigillo [OPZIONE]... [FRASE...]";
 inline constexpr std::string_view help_about =
     "Riduce la FRASE di un sigillo alla sua forma semplificata: le lettere e le cifre distinte "

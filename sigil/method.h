@@ -54,13 +54,14 @@ inline constexpr std::array<Method, 9> methods = {
     Method::sun,   Method::venus,  Method::mercury, Method::moon,
 };
 
-// Its name on the command line, in files' names and in their descriptions: "ruota", "cerchio",
-// and the planet's Italian name for a square, "saturno" to "luna".
+// The methods' names on the command line, in files' names and in their descriptions, in their
+// order: "ruota", "cerchio", and the planet's Italian name for a square, "saturno" to "luna".
+inline constexpr std::array<std::string_view, methods.size()> method_names = {
+    "ruota", "cerchio", "saturno", "giove", "marte", "sole", "venere", "mercurio", "luna",
+};
+
 constexpr std::string_view name_of(Method method) {
-    constexpr std::array<std::string_view, methods.size()> names = {
-        "ruota", "cerchio", "saturno", "giove", "marte", "sole", "venere", "mercurio", "luna",
-    };
-    return names[static_cast<std::size_t>(method)];
+    return method_names[static_cast<std::size_t>(method)];
 }
 
 // A planet's magic square of order k: its numbers 1 to k², row by row from the top left. It
