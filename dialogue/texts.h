@@ -3,7 +3,8 @@
 // byte. A formatted text is split around its value. They are plain ASCII, whatever the code page
 // of the console, so an accent is an apostrophe. The program writes a few texts besides: each
 // option's help, in its row of dialogue/options.cpp; the names of the SVG files, in
-// dialogue/glyphs.cpp; and the title and description inside each SVG file, in sigil/svg.cpp.
+// dialogue/glyphs.cpp; the names of the methods, in sigil/method.h; and the title, the
+// description and the guide's text inside each SVG file, in sigil/svg.cpp and sigil/guide.cpp.
 
 #include <cstdint>
 #include <string>

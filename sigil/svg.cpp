@@ -48,10 +48,12 @@ private:
 };
 
 // Black on any ground for a renderer that knows no media queries; light where the viewer asks
-// for a dark scheme. The selectors are the groups' own colours, so the groups need no names.
+// for a dark scheme. The selectors are the groups' own colours, so the groups need no names,
+// and reach only the file's own groups: a page that takes the drawing into its own document
+// keeps its own colours for it.
 constexpr std::string_view style =
-    "<style>@media (prefers-color-scheme: dark) {[stroke=\"#000\"] {stroke: #eee} "
-    "[stroke=\"#999\"] {stroke: #bbb} [fill=\"#999\"] {fill: #bbb}}</style>\n";
+    "<style>@media (prefers-color-scheme: dark) {:root > [stroke=\"#000\"] {stroke: #eee} "
+    ":root > [stroke=\"#999\"] {stroke: #bbb} :root > [fill=\"#999\"] {fill: #bbb}}</style>\n";
 
 void write_guide(Writer& w, const Guide& guide) {
     w.text("<g fill=\"none\" stroke=\"#999\" stroke-width=\"0.5\">\n");
