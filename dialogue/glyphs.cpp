@@ -35,11 +35,12 @@ constexpr int least_rows = 4;
 
 // How many cells down a picture on `screen` takes, twice as many across: 40 × 20 in a pipe or a
 // file; at a terminal as many as it holds with the lines around it, and with no row wrapped, so
-// that a large screen shows a finer picture; 0 when that is too few.
+// that a large screen shows a finer picture, up to the most a picture has; 0 when that is too
+// few.
 int picture_rows_on(const std::optional<Cells>& screen) {
     if (!screen) return sigil::picture_rows;
-    const int rows =
-        std::min(screen->rows - lines_besides, (screen->columns - columns_besides) / 2);
+    const int rows = std::min({sigil::most_picture_rows, screen->rows - lines_besides,
+                               (screen->columns - columns_besides) / 2});
     return rows < least_rows ? 0 : rows;
 }
 

@@ -281,8 +281,9 @@ TEST(Draw, AtATerminalThePictureFitsTheScreen) {
         int columns, rows;
         int picture_rows;  // 0: the line that it is too small
     } cases[] = {
-        {120, 40, 33}, {200, 60, 53}, {300, 200, 145}, {80, 24, 17}, {40, 30, 15}, {80, 11, 4},
-        {17, 40, 4},   {80, 10, 0},   {16, 40, 0},     {20, 10, 0},  {1, 1, 0},
+        {120, 40, 33}, {200, 60, 53}, {300, 200, 145}, {65535, 65535, 1024},
+        {80, 24, 17},  {40, 30, 15},  {80, 11, 4},     {17, 40, 4},
+        {80, 10, 0},   {16, 40, 0},   {20, 10, 0},     {1, 1, 0},
     };
     for (const auto& c : cases) {
         const std::string at = std::to_string(c.columns) + " x " + std::to_string(c.rows);
