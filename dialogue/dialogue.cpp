@@ -97,9 +97,9 @@ private:
     std::size_t wordlen_;
 };
 
-int show_anagrams(Console& con, Heap& heap, std::string_view word,
-                  std::optional<std::int16_t> given_seed, Glyphs* glyphs) {
-    const std::int16_t seed = given_seed ? *given_seed : seed_from_clock(con.now());
+// Returns 0 once at least one anagram was shown, else 1, with the heap's refusal told.
+int show_anagrams(Console& con, Heap& heap, std::string_view word, std::int16_t seed,
+                  Glyphs* glyphs) {
     Rnd rnd;
     rnd.rnd_seed(seed);
 
@@ -169,8 +169,7 @@ int run_program(Console& con, Heap& heap, std::span<const char* const> args) {
         folder || options.draw ? glyph_output(con, options.draw, options.drawing, std::move(folder),
                                               options.svg_folder.value_or(""), options.seed)
                                : nullptr;
-    const int status = run_dialogue(con, heap, options, glyphs.get());
-    return glyphs ? glyphs->dialogue_ended(status) : status;
+    return run_dialogue(con, heap, options, glyphs.get());
 #else
     return run_dialogue(con, heap, options);
 #endif
@@ -191,11 +190,18 @@ int run_dialogue(Console& con, Heap& heap, const Options& options, Glyphs* glyph
     con.write(simplified.view());
     con.write(texts::form_after);
     if (glyphs) glyphs->form_shown(simplified.view());
-    if (is_yes(con.ask_key(texts::anagram_question))) {
-        return show_anagrams(con, heap, simplified.view(), options.seed, glyphs);
+    if (!is_yes(con.ask_key(texts::anagram_question))) {
+        con.write(texts::farewell);
+        return glyphs ? glyphs->dialogue_ended(0) : 0;
     }
-    con.write(texts::farewell);
-    return 0;
+    const std::int16_t seed = options.seed ? *options.seed : seed_from_clock(con.now());
+    const int status = show_anagrams(con, heap, simplified.view(), seed, glyphs);
+    const int ended = glyphs ? glyphs->dialogue_ended(status) : status;
+    // Nothing else shows the seed the clock gave, and without it the series is not had again.
+    if (status == 0 && !options.seed && con.errors_at_terminal()) {
+        con.complain(texts::seed_kept(seed));
+    }
+    return ended;
 }
 
 }  // namespace sigillo

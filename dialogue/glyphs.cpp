@@ -81,7 +81,9 @@ public:
 
     int dialogue_ended(int status) override {
         if (!folder_) return status;
-        if (con_.errors_at_terminal()) con_.complain(texts::files_written(written_, folder_path_));
+        if (con_.errors_at_terminal()) {
+            con_.complain(texts::files_written(written_, folder_path_, folder_->made()));
+        }
         return failed_ ? 1 : status;
     }
 

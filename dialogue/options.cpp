@@ -20,7 +20,8 @@ using Option = OptionRow::Option;
 constexpr OptionRow rows[] = {
     {Option::seed, 's', "seed", "N",
      "genera gli anagrammi dal seme N, un intero da -32768 a 32767, invece che dall'orologio: "
-     "uno stesso seme da' sempre gli stessi anagrammi",
+     "uno stesso seme da' sempre gli stessi anagrammi"
+     "; i semi N e N-32768 danno la stessa serie",
      false},
     {Option::accents, 'a', "accenti", "",
      "conta ogni lettera accentata come la sua lettera senza accento, nella codifica della "
@@ -31,7 +32,8 @@ constexpr OptionRow rows[] = {
      .name = "svg",
      .value = "CARTELLA",
      .help = "scrive anche ogni glifo mostrato, della forma e di ogni anagramma, come file SVG "
-             "nella CARTELLA, senza mai sovrascrivere un file che c'e' gia'",
+             "nella CARTELLA, senza mai sovrascrivere un file che c'e' gia'"
+             "; crea la CARTELLA se manca",
      .drawing = true,
      .folder = true},
     {Option::draw, 0, "draw", "", "disegna anche ogni glifo mostrato sotto le sue lettere", true},

@@ -6,6 +6,7 @@
 // dialogue/glyphs.cpp; the names of the methods, in sigil/method.h; and the title, the
 // description and the guide's text inside each SVG file, in sigil/svg.cpp and sigil/guide.cpp.
 
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -62,6 +63,8 @@ constexpr std::string_view fault(Fault fault) {
             return "impossibile aprire la cartella";
         case Fault::folder_unwritable:
             return "nella cartella non si puo' scrivere";
+        case Fault::folder_not_made:
+            return "impossibile creare la cartella";
         case Fault::folder_removed:
             return "la cartella non c'e' piu', file non scritto";
         case Fault::disk_full:
@@ -85,15 +88,28 @@ inline std::string complaint(std::string_view fault, std::string_view argument) 
 
 // At a terminal, on standard error after the dialogue: how many files went into the folder,
 // "sigillo: <n> file scritti nella cartella '<folder>'\n", in the singular for one and as
-// "nessun file" for none.
-inline std::string files_written(std::int64_t count, std::string_view folder) {
+// "nessun file" for none; ", appena creata" before the line end where the run made it.
+inline std::string files_written(std::int64_t count, std::string_view folder, bool made) {
     std::string line("sigillo: ");
     if (count == 0) {
         line.append("nessun file scritto");
     } else {
         line.append(std::to_string(count)).append(count == 1 ? " file scritto" : " file scritti");
     }
-    line.append(" nella cartella '").append(folder).append("'\n");
+    line.append(" nella cartella '").append(folder).append(made ? "', appena creata\n" : "'\n");
+    return line;
+}
+
+// At a terminal, on standard error after the dialogue, when the clock seeded a series that
+// showed an anagram: "sigillo: seme <n>; \"sigillo --seed <n>\" mostra di nuovo questa serie\n".
+inline std::string seed_kept(std::int16_t seed) {
+    char digits[8];
+    const std::string n(digits, std::to_chars(digits, digits + 8, seed).ptr);
+    std::string line("sigillo: seme ");
+    line.append(n)
+        .append("; \"sigillo --seed ")
+        .append(n)
+        .append("\" mostra di nuovo questa serie\n");
     return line;
 }
 

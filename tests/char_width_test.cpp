@@ -107,9 +107,11 @@ TEST(CharWidth, AsTmuxMovesItsCursor) {
         const auto file = dir / std::to_string(++window);
         std::ofstream(file) << "A" << utf8(c.c) << "|";
         const std::string target = " -t w:" + std::to_string(window);
-        std::system(
-            (tmux + "new-window -d" + target + " 'cat " + file.string() + "; exec sleep 60'")
-                .c_str());
+        EXPECT_EQ(std::system((tmux + "new-window -d" + target + " 'cat " + file.string() +
+                               "; exec sleep 60'")
+                                  .c_str()),
+                  0)
+            << c.what;
         std::string shown;
         for (int tries = 0; tries < 500 && shown.find('|') == std::string::npos; ++tries) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -118,7 +120,7 @@ TEST(CharWidth, AsTmuxMovesItsCursor) {
         const std::string x = output_of(tmux + "display-message -p" + target + " '#{cursor_x}'");
         EXPECT_EQ(std::stoul(x) - 2, char_width(c.c)) << c.what << " " << shown;
     }
-    std::system((tmux + "kill-server").c_str());
+    EXPECT_EQ(std::system((tmux + "kill-server").c_str()), 0);
     std::filesystem::remove_all(dir);
 #endif
 }

@@ -187,6 +187,7 @@ TEST(SvgFiles, AtATerminalOneLineAfterTheDialogueTellsHowManyFilesWentIntoTheFol
         std::size_t room;
         std::string errors;
         int status;
+        bool made = false;  // the folder was made when it was opened
     };
     const std::string full = "sigillo: spazio esaurito sul disco, file non scritto: 'out/";
     // At a terminal a message begins a line of its own: after an anagram's letters, whose line
@@ -202,12 +203,15 @@ TEST(SvgFiles, AtATerminalOneLineAfterTheDialogueTellsHowManyFilesWentIntoTheFol
          full + "sigillo-forma-DNMOAIC.svg'\n\n" + full + "sigillo-1-AIDOMNC.svg'\n\n" + full +
              "sigillo-2-NMOIDCA.svg'\n" + "sigillo: nessun file scritto nella cartella 'out'\n",
          1},
+        {"made", true, 9, "sigillo: 3 file scritti nella cartella 'out', appena creata\n", 0, true},
+        {"made, at a pipe", false, 9, "", 0, true},
     };
     for (const auto& c : cases) {
         ScriptedConsole con("ssn");
         con.errors_tty = c.errors_tty;
         con.folders["out"] = std::make_shared<MemoryFiles>();
         con.folders["out"]->room = c.room;
+        con.folders["out"]->made = c.made;
         const Outcome r = run(con, {"--svg", "out", "-s", "1", "ciao", "mondo"});
         EXPECT_EQ(r.output, series) << c.name;
         EXPECT_EQ(r.errors, c.errors) << c.name;

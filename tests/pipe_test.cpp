@@ -59,6 +59,8 @@ TEST(Pipes, Transcripts) {
 TEST(Pipes, SeriesOfAnagramsEndingAtEndOfInput) {
     const Outcome r = run("abc\nsss");
     EXPECT_EQ(r.status, 0);
+    // The seed the clock gave is told only at a terminal.
+    EXPECT_EQ(r.err, "");
     std::string expected = text(opening("CBA") + "s");
     // The letters depend on the clock: each anagram's are taken from the output after its header's
     // tab, and must be some arrangement of CBA; the whole output is compared at the end.

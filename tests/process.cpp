@@ -136,9 +136,13 @@ const std::string& program_under_test() {
     return program;
 }
 
-std::string with_line_ends(std::string_view lf) {
+bool windows_under_test() {
     const char* line_end = std::getenv("SIGILLO_LINE_END");
-    return line_end && std::string_view(line_end) == "crlf" ? with_crlf(lf) : std::string(lf);
+    return line_end && std::string_view(line_end) == "crlf";
+}
+
+std::string with_line_ends(std::string_view lf) {
+    return windows_under_test() ? with_crlf(lf) : std::string(lf);
 }
 
 }  // namespace sigillo::testing

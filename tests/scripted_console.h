@@ -19,12 +19,14 @@ namespace sigillo::testing {
 struct MemoryFiles {
     std::map<std::string, std::string, std::less<>> files;
     bool writable = true;  // false: it refuses new files from the start
+    bool made = false;     // it was made when it was opened
     std::size_t room = std::numeric_limits<std::size_t>::max();  // files it takes, then full
 };
 
 class MemoryFolder final : public Folder {
 public:
-    explicit MemoryFolder(std::shared_ptr<MemoryFiles> files) : files_(std::move(files)) {}
+    explicit MemoryFolder(std::shared_ptr<MemoryFiles> files)
+        : Folder(files->made), files_(std::move(files)) {}
 
 protected:
     bool taken(const std::string& name) override { return files_->files.contains(name); }

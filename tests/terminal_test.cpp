@@ -11,7 +11,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "tests/process.h"
 #include "tests/pty.h"
 
 namespace sigillo {
@@ -44,8 +46,47 @@ TEST(Terminal, OneKeyWithoutEnterAndTheSeriesGoesOn) {
     pty.send("n");
     const int status = pty.wait_exit();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_TRUE(pty.output().ends_with(std::string(again_question) + "n\r\n")) << pty.output();
+    // The dialogue ends there; the seed's line follows it on standard error.
+    EXPECT_NE(pty.output().find(std::string(again_question) + "n\r\nsigillo: seme "),
+              std::string::npos)
+        << pty.output();
     EXPECT_TRUE(same_settings(pty.settings(), before));
+}
+
+// Each anagram's letters, from the line after its header.
+std::vector<std::string> anagrams_in(const std::string& output) {
+    std::vector<std::string> all;
+    for (std::size_t at = 0; (at = output.find("Possibilita' ", at)) != std::string::npos;) {
+        at = output.find('\t', at) + 1;
+        all.push_back(output.substr(at, output.find_first_of("\r\n", at) - at));
+    }
+    return all;
+}
+
+TEST(Terminal, TheSeedTheClockGaveIsToldLastAndShowsTheSeriesAgain) {
+    Pty pty({program, "ciao", "mondo"});
+    ASSERT_TRUE(pty.wait_for(first_question));
+    pty.send("s");
+    ASSERT_TRUE(pty.wait_for(again_question));
+    pty.send("s");
+    ASSERT_TRUE(pty.wait_for(again_question));
+    pty.send("n");
+    const int status = pty.wait_exit();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string& shown = pty.output();
+    const std::string before = std::string(again_question) + "n\r\nsigillo: seme ";
+    const std::size_t at = shown.rfind(before);
+    ASSERT_NE(at, std::string::npos) << shown;
+    const std::size_t from = at + before.size();
+    const std::string seed = shown.substr(from, shown.find(';', from) - from);
+    EXPECT_TRUE(shown.ends_with(seed + "; \"sigillo --seed " + seed +
+                                "\" mostra di nuovo questa serie\r\n"))
+        << shown;
+    const testing::Outcome again =
+        testing::launch(program, {.input = "ssn", .args = {"--seed", seed, "ciao", "mondo"}});
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(anagrams_in(again.out), anagrams_in(shown));
+    EXPECT_EQ(anagrams_in(shown).size(), 2u) << shown;
 }
 
 TEST(Terminal, KeysTypedAheadAreEachTaken) {
