@@ -12,11 +12,7 @@ import statistics
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests"))
-from selenium.webdriver.common.by import By  # noqa: E402
-from selenium.webdriver.common.keys import Keys  # noqa: E402
-from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
-
-from page_driver import Page, answer_times  # noqa: E402
+from page_driver import Chromium, Keys, answer_times  # noqa: E402
 
 site = sys.argv[1] if len(sys.argv) > 1 else "build-web/site"
 runs = int(os.environ.get("RUNS", "11"))
@@ -26,7 +22,7 @@ for name in sorted(os.listdir(site)):
     with open(os.path.join(site, name), "rb") as f:
         size += len(gzip.compress(f.read(), compresslevel=9, mtime=0))
 
-page = Page(site)
+page = Chromium(site)
 driver = page.driver
 # The moment the prompt stands, taken in the page itself, from the start of navigation.
 driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
@@ -39,13 +35,12 @@ driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
     }).observe(document, {subtree: true, childList: true, characterData: true});"""})
 times = []
 for _ in range(runs):
-    driver.get(page.origin + "/index.html")
-    WebDriverWait(driver, 10).until(lambda d: d.execute_script("return window.promptAt"))
-    times.append(driver.execute_script("return window.promptAt"))
-driver.find_element(By.ID, "frase").send_keys("ciao mondo" + Keys.ENTER)
-WebDriverWait(driver, 10).until(
-    lambda d: not d.find_element(By.ID, "risposte").get_attribute("hidden"))
-early, late = answer_times(driver)
+    page.open(page.origin + "/index.html")
+    page.wait(lambda: page.js("return window.promptAt"))
+    times.append(page.js("return window.promptAt"))
+page.find("#frase").send_keys("ciao mondo" + Keys.ENTER)
+page.wait(lambda: not page.find("#risposte").property("hidden"))
+early, late = answer_times(page)
 page.close()
 print("site, each file gzipped: %.1f KiB (at most 48)" % (size / 1024))
 print("phrase prompt after navigation: %.0f ms, median of %d (at most 300)"

@@ -139,18 +139,18 @@ int show_anagrams(Console& con, Heap& heap, std::string_view word, std::int16_t 
 int run_program(Console& con, Heap& heap, std::span<const char* const> args) {
     const auto parsed = parse_options(args);
     if (const auto* error = std::get_if<UsageError>(&parsed)) {
-        con.complain(texts::complaint(error->fault, error->argument)
-                         .append(error->choices)
-                         .append(texts::usage_hint));
+        con.complain(texts::complaint(error->fault, error->argument, con.charset())
+                         .append(in_charset(error->choices, con.charset()))
+                         .append(in_charset(texts::usage_hint, con.charset())));
         return 2;
     }
     const Options& options = std::get<Options>(parsed);
     switch (options.action) {
         case Options::Action::help:
-            write_help(con, build_draws, con.line_input());
+            write_help(con, build_draws, con.line_input(), con.charset());
             return 0;
         case Options::Action::version:
-            con.write(texts::version);
+            con.write(in_charset(texts::version, con.charset()));
             return 0;
         case Options::Action::dialogue:
             break;
@@ -160,7 +160,8 @@ int run_program(Console& con, Heap& heap, std::span<const char* const> args) {
     if (options.svg_folder) {
         OpenedFolder opened = con.open_folder(*options.svg_folder);
         if (const auto* fault = std::get_if<Fault>(&opened)) {
-            con.complain(texts::complaint(texts::fault(*fault), *options.svg_folder));
+            con.complain(
+                texts::complaint(texts::fault(*fault), *options.svg_folder, con.charset()));
             return 1;
         }
         folder = std::move(std::get<std::unique_ptr<Folder>>(opened));

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "console/char_width_table.h"
+#include "tests/utf8_text.h"
 
 namespace sigillo {
 namespace {
@@ -71,15 +72,6 @@ TEST(CharWidth, TableChangesInOrder) {
     }
 }
 
-std::string utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) return std::string(1, static_cast<char>(c));
-    const int length = c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-    out += static_cast<char>((0xF00u >> length) | (c >> (6 * (length - 1))));
-    for (int i = length - 2; i >= 0; --i) out += static_cast<char>(0x80 | ((c >> (6 * i)) & 0x3F));
-    return out;
-}
-
 std::string output_of(const std::string& command) {
     std::string out;
     if (FILE* f = popen(command.c_str(), "r")) {
@@ -105,7 +97,7 @@ TEST(CharWidth, AsTmuxMovesItsCursor) {
     std::size_t window = 0;
     for (const auto& c : characters) {
         const auto file = dir / std::to_string(++window);
-        std::ofstream(file) << "A" << utf8(c.c) << "|";
+        std::ofstream(file) << "A" << testing::utf8(c.c) << "|";
         const std::string target = " -t w:" + std::to_string(window);
         EXPECT_EQ(std::system((tmux + "new-window -d" + target + " 'cat " + file.string() +
                                "; exec sleep 60'")

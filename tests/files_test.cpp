@@ -101,15 +101,15 @@ TEST(Files, AFolderThatCannotBeUsedIsToldBeforeAnythingIsAsked) {
         std::string fault;
     } cases[] = {
         {(dir.path() / "missing" / "inside").string(), "la cartella non esiste"},
-        {file, "non e' una cartella"},
+        {file, "non è una cartella"},
         // Not even root may make a file there.
-        {"/proc", "nella cartella non si puo' scrivere"},
+        {"/proc", "nella cartella non si può scrivere"},
     };
     for (const auto& c : cases) {
         const Outcome r = launch(program, {.input = "ciao\nsn", .args = {"--svg", c.folder}});
         EXPECT_EQ(r.status, 1) << c.folder;
         EXPECT_EQ(r.out, "") << c.folder;
-        EXPECT_EQ(r.err, testing::with_line_ends("sigillo: " + c.fault + ": '" + c.folder + "'\n"))
+        EXPECT_EQ(r.err, testing::as_shown("sigillo: " + c.fault + ": '" + c.folder + "'\n"))
             << c.folder;
     }
     // Nothing was made above the folder asked for.
@@ -186,7 +186,7 @@ TEST(FolderFaults, EachIsToldByItsOwnCause) {
         std::string fault;
     } cases[] = {
         {deep, "percorso troppo lungo"},
-        {file + "/inside", "non e' una cartella"},
+        {file + "/inside", "non è una cartella"},
         {(dir.path() / "missing" / "inside").string(), "la cartella non esiste"},
     };
     for (const auto& c : cases) {
@@ -232,7 +232,7 @@ TEST(FolderFaults, AFolderIsUsedWhenFilesCanBeMadeInItWhetherOrNotItCanBeRead) {
             EXPECT_TRUE(fs::exists(folder / "sigillo-forma-OAIC.svg")) << std::oct << mode;
         } else {
             EXPECT_EQ(r.err,
-                      "sigillo: nella cartella non si puo' scrivere: '" + folder.string() + "'\n")
+                      "sigillo: nella cartella non si può scrivere: '" + folder.string() + "'\n")
                 << std::oct << mode;
             EXPECT_EQ(r.status, 1) << std::oct << mode;
         }
@@ -252,7 +252,7 @@ TEST(FolderFaults, AFolderThatCannotBeMadeOrUsedOnceMadeIsToldAndLeftUnmade) {
         // The parent takes no new folder.
         {closed / "glifi", 022, "impossibile creare la cartella"},
         // Made as the umask says, 0500, it takes no file, and is taken away again.
-        {dir.path() / "glifi", 0277, "nella cartella non si puo' scrivere"},
+        {dir.path() / "glifi", 0277, "nella cartella non si può scrivere"},
     };
     for (const auto& c : cases) {
         Outcome r;
@@ -281,7 +281,7 @@ TEST(FilesAtTerminal, AFailedWriteIsToldAndTheLastLineCountsTheFilesWritten) {
     const int status = pty.wait_exit();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
     const std::string& shown = pty.output();
-    EXPECT_NE(shown.find("sigillo: la cartella non c'e' piu', file non scritto: '" + folder +
+    EXPECT_NE(shown.find("sigillo: la cartella non c'è più, file non scritto: '" + folder +
                          "/sigillo-1-"),
               std::string::npos)
         << shown;

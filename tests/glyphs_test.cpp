@@ -151,7 +151,7 @@ TEST(SvgFiles, AFolderThatCannotBeWrittenIsToldBeforeAnythingIsAsked) {
     }
     EXPECT_EQ(con.errors(),
               "sigillo: la cartella non esiste: 'missing'\n"
-              "sigillo: nella cartella non si puo' scrivere: 'ro'\n");
+              "sigillo: nella cartella non si può scrivere: 'ro'\n");
 }
 
 TEST(SvgFiles, AWriteThatFailsIsToldByTheNameItFailedAndEndsWithStatusOne) {
@@ -297,7 +297,7 @@ TEST(Draw, AtATerminalThePictureFitsTheScreen) {
             const Outcome r = run(con, {"--draw", "-s1", "ciao", "mondo"});
             const auto picture = [&](std::string_view letters) {
                 if (c.picture_rows == 0) {
-                    return std::string("\tIl terminale e' troppo piccolo per il disegno\n");
+                    return std::string("\tIl terminale è troppo piccolo per il disegno\n");
                 }
                 const sigil::Glyph glyph = sigil::glyph_of(letters);
                 return indented(script == Script::braille
@@ -335,14 +335,23 @@ TEST(Draw, ThePictureFollowsTheMethodAndLeavesTheGuideOut) {
     }
 }
 
+// In the console's own letters: such a console is most often a Windows one at a code page of
+// its own.
 TEST(Draw, AConsoleWithoutAScriptForPicturesSaysSoInTheirPlace) {
-    for (const std::optional<Cells> screen :
-         {std::optional<Cells>(), std::optional(Cells{80, 24})}) {
-        ScriptedConsole con("sn");
-        con.room = {Script::none, screen};
-        const Outcome r = run(con, {"--draw", "-s1", "ciao", "mondo"});
-        const std::string line = "\tLa console non puo' mostrare il disegno\n";
-        EXPECT_EQ(r.output, ciao_mondo(line, line));
+    const struct {
+        Charset letters;
+        std::string can;  // "può" as it shows it
+    } charsets[] = {{Charset::utf8, "può"}, {Charset::cp1252, "pu\xF2"}, {Charset::other, "puo'"}};
+    for (const auto& c : charsets) {
+        for (const std::optional<Cells> screen :
+             {std::optional<Cells>(), std::optional(Cells{80, 24})}) {
+            ScriptedConsole con("sn");
+            con.room = {Script::none, screen};
+            con.letters = c.letters;
+            const Outcome r = run(con, {"--draw", "-s1", "ciao", "mondo"});
+            const std::string line = "\tLa console non " + c.can + " mostrare il disegno\n";
+            EXPECT_EQ(r.output, ciao_mondo(line, line)) << c.can;
+        }
     }
 }
 

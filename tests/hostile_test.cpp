@@ -173,6 +173,32 @@ std::vector<std::string> without_proc(const std::vector<std::string>& args) {
     return command;
 }
 
+// A name on standard error can neither drive the terminal nor forge a line of the program's
+// own: its control bytes and broken UTF-8 are shown escaped, the rest as it is.
+TEST(Hostile, NamesOnStandardErrorCannotForgeOrDriveTheTerminal) {
+    const std::string hint = "Provare 'sigillo --help' per ulteriori informazioni.\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"--x\x1b[2J\x1b]0;pwned\a"},
+         "sigillo: opzione sconosciuta: '--x\\x1b[2J\\x1b]0;pwned\\x07'\n" + hint},
+        {{"--svg", "/none/x\nsigillo: 3 file scritti"},
+         "sigillo: la cartella non esiste: '/none/x\\nsigillo: 3 file scritti'\n"},
+        {{"-s",
+          "caff\xE8\xC2\x9B"
+          "2J"},
+         "sigillo: il seme deve essere un intero da -32768 a 32767: 'caff\\xe8\\xc2\\x9b2J'\n" +
+             hint},
+        {{"--svg", "/già/Dvořák\\x"}, "sigillo: la cartella non esiste: '/già/Dvořák\\x'\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = launch(program, {.input = "n", .args = c.args});
+        EXPECT_EQ(r.err, c.err) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(r.out, "") << ::testing::PrintToString(c.args);
+    }
+}
+
 TEST(Hostile, WithoutProcTheFilesAreWrittenWholeAndNothingElseIsLeft) {
     if (!can_hide_proc()) GTEST_SKIP() << "no mount namespace can be made here: it takes root";
 #ifdef __SANITIZE_ADDRESS__

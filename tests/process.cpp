@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/charset.h"
 #include "tests/transcript.h"
 
 namespace sigillo::testing {
@@ -143,6 +144,14 @@ bool windows_under_test() {
 
 std::string with_line_ends(std::string_view lf) {
     return windows_under_test() ? with_crlf(lf) : std::string(lf);
+}
+
+std::string as_shown(std::string_view text) {
+    const char* code_page = std::getenv("SIGILLO_CODE_PAGE");
+    const Charset charset = code_page
+                                ? charset_of_code_page(static_cast<unsigned>(std::atoi(code_page)))
+                                : Charset::utf8;
+    return with_line_ends(in_charset(text, charset));
 }
 
 }  // namespace sigillo::testing

@@ -61,12 +61,15 @@ public:
         return std::make_unique<MemoryFolder>(at->second);
     }
     PictureRoom picture_room() const override { return room; }
+    Charset charset() const override { return letters; }
     bool errors_at_terminal() const override { return errors_tty; }
 
     // Folders by path, which open_folder gives; a path not among them does not exist.
     std::map<std::string, std::shared_ptr<MemoryFiles>, std::less<>> folders;
     // What a picture may be: braille, as in a pipe, unless a test says otherwise.
     PictureRoom room{Script::braille, std::nullopt};
+    // How its bytes spell the letters beyond ASCII.
+    Charset letters = Charset::utf8;
     bool errors_tty = false;
 
     const std::string& output() {

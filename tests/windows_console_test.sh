@@ -158,6 +158,6 @@ draw_case 65001 100 40 "$braille" 33
 draw_case 65001 80 24 "$braille" 17
 draw_case 437 80 24 "$half_blocks" 17
 draw_case 850 40 30 "$half_blocks" 15
-draw_case 1252 80 24 "La console non puo' mostrare il disegno" 1
+draw_case 1252 80 24 "La console non può mostrare il disegno" 1
 
 ((failures == 0))
