@@ -164,9 +164,12 @@ constexpr std::string_view help_keys(LineInput input) {
         case LineInput::editor:
             break;
     }
-    return "Al terminale la frase si corregge con le frecce, Home, Fine, Backspace, Canc, "
-           "Ctrl-A, Ctrl-E, Ctrl-U, Ctrl-K e Ctrl-W; ogni risposta è un solo tasto: s o S per "
-           "sì, qualsiasi altro tasto per no.";
+    return "Al terminale la frase si corregge come a ogni prompt: con le frecce, Home, Fine, "
+           "Backspace, Canc, Ctrl-A, Ctrl-E, Ctrl-U, Ctrl-K e Ctrl-W, con Alt-b, Alt-f, "
+           "Ctrl-Freccia sinistra e Ctrl-Freccia destra, che si spostano di una parola, Alt-d e "
+           "Alt-Backspace, che cancellano una parola, Ctrl-Y, che rimette ciò che si è appena "
+           "cancellato, Ctrl-T, che scambia due caratteri, e Ctrl-L, che pulisce lo schermo; "
+           "ogni risposta è un solo tasto: s o S per sì, qualsiasi altro tasto per no.";
 }
 inline constexpr std::string_view help_glyph =
     "Il glifo di un sigillo è il percorso che unisce le sue lettere, nel loro ordine, su una "

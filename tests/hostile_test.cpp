@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/utf8.h"
 #include "tests/process.h"
 #include "tests/pty.h"
 #include "tests/transcript.h"
@@ -39,13 +40,17 @@ bool is_yes(char answer) {
 }
 
 // The whole output for a one-letter form: anagrams while the answer is s or S; the first other
-// answer is echoed and followed by a line end, and the answers after it are never read.
+// answer, a whole letter where it begins one of UTF-8, is echoed and followed by a line end, and
+// the answers after it are never read.
 std::string one_letter_dialogue(const std::string& answers) {
     std::string out = opening("A");
     long long number = 0;
-    for (const char answer : answers) {
-        out += answer;
-        if (!is_yes(answer)) break;
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        if (!is_yes(answers[i])) {
+            const std::size_t length = decode_utf8(std::string_view(answers).substr(i)).length;
+            return out + answers.substr(i, std::max<std::size_t>(length, 1)) + "\n";
+        }
+        out += answers[i];
         out += anagram(++number, "A");
     }
     return out + "\n";

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +129,11 @@ TEST(Terminal, SignalsEndTheProgramWithTheTerminalPutBack) {
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig)
                 << c.sig << " " << where << ": " << status;
             EXPECT_TRUE(same_settings(pty.settings(), before)) << c.sig << " " << where;
+            EXPECT_TRUE(pty.raw().ends_with("\x1b[?2004l")) << c.sig << " " << where;
+            // Ctrl-\ leaves the line, as Ctrl-C does, before the shell says why it ended.
+            if (c.sig == SIGQUIT) {
+                EXPECT_TRUE(pty.output().ends_with("\r\n")) << where;
+            }
         }
     }
 }
@@ -192,6 +198,29 @@ TEST(Terminal, KeyOfSeveralBytesIsOneKeyAndLeavesNothingBehind) {
             std::string(first_question) + c.echo + "\r\n<" + (c.together ? "#" : "%") + ">";
         EXPECT_TRUE(pty.output().ends_with(expected)) << c.name << ": " << pty.output();
     }
+}
+
+// From the first read to the end, the terminal stays in the program's mode, so that it echoes
+// no key typed between two reads. Here the program is held between two reads for as long as it
+// takes: the folder of --svg is gone, and standard error, where each anagram says so, is a pipe
+// that is never read, which fills.
+TEST(Terminal, StaysInOneKeyModeBetweenReads) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("sigillo-between-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string script = "\"$0\" --seed 1 --svg \"$1\" 2>&1 >/dev/tty | sleep 30";
+    Pty pty({"/bin/sh", "-c", script, program, dir.string()});
+    ASSERT_TRUE(pty.wait_for("Frase del sigillo ? : "));
+    std::filesystem::remove_all(dir);
+    pty.send("ciao mondo\r" + std::string(3000, 's'));
+    ASSERT_TRUE(pty.wait_for("Possibilita' 300\r\n")) << pty.output().size();
+    // Some 700 messages fill the pipe; the output stops there.
+    std::string last;
+    do {
+        last = pty.output();
+        pty.wait_for("never shown", std::chrono::milliseconds(300));
+    } while (pty.output() != last);
+    EXPECT_EQ(pty.settings().c_lflag & (ICANON | ECHO), 0u);
 }
 
 // A stop signal from the keyboard needs a shell with job control to take the terminal back.
