@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,7 +32,7 @@ public:
 
     // Whether the heap gave them.
     explicit operator bool() const { return entries_ != nullptr; }
-    std::span<std::int16_t> first(std::size_t n) const { return {entries_, n}; }
+    std::span<std::int16_t> all() const { return {entries_, count_}; }
 
 private:
     Heap& heap_;
@@ -50,62 +51,12 @@ std::int16_t seed_from_clock(std::int64_t seconds) {
     return static_cast<std::int16_t>(v % 22222);
 }
 
-// An anagram as it is written: the header with its number, then the letters, as one text. The
-// number is counted in decimal in place, so that each header costs a digit or two instead of a
-// conversion: with std::to_chars for each header, the DOS series took 17% (36 letters) to 42%
-// (10) longer (bench/README.md). Room is kept for 20 digits, more than a 64-bit count reaches.
-class NumberedAnagram {
-public:
-    explicit NumberedAnagram(std::size_t wordlen) : wordlen_(wordlen) {
-        std::copy(texts::number_before.begin(), texts::number_before.end(), text_.begin());
-        text_[before] = '1';
-        place_after();
-    }
-
-    // Where the letters go, after the header.
-    std::span<char> letters() { return std::span(text_).subspan(letters_at(), wordlen_); }
-    std::string_view text() const { return {text_.data(), letters_at() + wordlen_}; }
-
-    // Moves on to the next number; the letters are then to be drawn again.
-    void count() {
-        for (std::size_t i = digits_; i-- > 0;) {
-            char& digit = text_[before + i];
-            if (digit != '9') {
-                ++digit;
-                return;
-            }
-            digit = '0';
-        }
-        // All nines have turned to zeros: a leading 1, and one zero more.
-        text_[before] = '1';
-        text_[before + digits_] = '0';
-        ++digits_;
-        place_after();
-    }
-
-private:
-    static constexpr std::size_t before = texts::number_before.size();
-    static constexpr std::size_t after = texts::number_after.size();
-    std::size_t letters_at() const { return before + digits_ + after; }
-    void place_after() {
-        std::copy(texts::number_after.begin(), texts::number_after.end(),
-                  text_.begin() + before + digits_);
-    }
-
-    std::array<char, before + 20 + after + Form::capacity> text_{};
-    std::size_t digits_ = 1;
-    std::size_t wordlen_;
-};
-
 // Returns 0 once at least one anagram was shown, else 1, with the heap's refusal told.
 int show_anagrams(Console& con, Heap& heap, std::string_view word, std::int16_t seed,
                   Glyphs* glyphs) {
     Rnd rnd;
     rnd.rnd_seed(seed);
 
-    // The anagram's positions, and room for the pool of positions not yet drawn; the draw finds
-    // the positions without a pool, but a heap that cannot give this room still ends the series
-    // before its first anagram.
     const std::size_t wordlen = word.size();
     const Entries arr(heap, wordlen + 1);
     if (!arr) {
@@ -118,16 +69,20 @@ int show_anagrams(Console& con, Heap& heap, std::string_view word, std::int16_t 
         return 1;
     }
 
-    Anagrams anagrams(rnd, word);
+    // Each anagram goes out as one text: its header, with its number, and its letters.
+    constexpr std::size_t before = texts::number_before.size();
+    std::array<char, before + 20 + texts::number_after.size() + Form::capacity> shown;
+    std::copy(texts::number_before.begin(), texts::number_before.end(), shown.begin());
     // Counted in 64 bits, so the numbers never wrap in any run a person or script could make.
     std::int64_t possibility = 1;
-    NumberedAnagram shown(wordlen);
     do {
-        anagrams.draw(arr.first(wordlen), shown.letters());
-        con.write(shown.text());
-        if (glyphs) glyphs->anagram_shown(possibility, {shown.letters().data(), wordlen}, seed);
+        char* const letters =
+            std::copy(texts::number_after.begin(), texts::number_after.end(),
+                      std::to_chars(&shown[before], shown.end(), possibility).ptr);
+        draw_anagram(rnd, word, arr.all().first(wordlen), temparr.all(), {letters, wordlen});
+        con.write({shown.data(), static_cast<std::size_t>(letters + wordlen - shown.data())});
+        if (glyphs) glyphs->anagram_shown(possibility, {letters, wordlen}, seed);
         ++possibility;
-        shown.count();
     } while (is_yes(con.ask_key(texts::again_question)));
 
     con.write(texts::farewell);

@@ -63,11 +63,11 @@ TEST(CharWidth, FromTheUnicodeData) {
 
 TEST(CharWidth, TableChangesInOrder) {
     for (std::size_t i = 0; i < width_changes.size(); ++i) {
-        const std::uint32_t columns = width_changes[i] & 3;
-        EXPECT_LE(columns, 2u) << i;
+        const WidthChange& entry = width_changes[i];
+        EXPECT_LE(entry.columns, 2u) << i;
         if (i > 0) {
-            EXPECT_LT(width_changes[i - 1] >> 2, width_changes[i] >> 2) << i;
-            EXPECT_NE(width_changes[i - 1] & 3, columns) << i;
+            EXPECT_LT(width_changes[i - 1].first, entry.first) << i;
+            EXPECT_NE(width_changes[i - 1].columns, entry.columns) << i;
         }
     }
 }
