@@ -95,6 +95,7 @@ int run_program(Console& con, Heap& heap, std::span<const char* const> args) {
     const auto parsed = parse_options(args);
     if (const auto* error = std::get_if<UsageError>(&parsed)) {
         con.complain(texts::complaint(error->fault, error->argument, con.charset())
+                         .append(in_charset(error->choices, con.charset()))
                          .append(in_charset(texts::usage_hint, con.charset())));
         return 2;
     }
@@ -121,7 +122,7 @@ int run_program(Console& con, Heap& heap, std::span<const char* const> args) {
         folder = std::move(std::get<std::unique_ptr<Folder>>(opened));
     }
     const std::unique_ptr<Glyphs> glyphs =
-        folder || options.draw ? glyph_output(con, options.draw, std::move(folder),
+        folder || options.draw ? glyph_output(con, options.draw, options.drawing, std::move(folder),
                                               options.svg_folder.value_or(""), options.seed)
                                : nullptr;
     return run_dialogue(con, heap, options, glyphs.get());

@@ -36,6 +36,21 @@ constexpr OptionRow rows[] = {
      .drawing = true,
      .folder = true},
     {Option::draw, 0, "draw", "", "disegna anche ogni glifo mostrato sotto le sue lettere", true},
+#if SIGILLO_DRAWING
+    {.option = Option::method,
+     .letter = 'm',
+     .name = "method",
+     .value = "NOME",
+     .help = "disegna i glifi con il metodo NOME: ruota, il predefinito; cerchio, i 36 simboli "
+             "su un solo anello; o il quadrato magico di un pianeta: saturno, giove, marte, "
+             "sole, venere, mercurio o luna; basta l'inizio del nome, se non è ambiguo",
+     .drawing = true,
+     .words = sigil::method_names},
+    {Option::guide, 'g', "guide", "",
+     "disegna in grigio nei file SVG, sotto ogni glifo, la costruzione del metodo con le sue "
+     "lettere o i suoi numeri",
+     true},
+#endif
     {Option::help, 'h', "help", "", "mostra questo aiuto ed esce", false},
     {Option::version, 'V', "version", "", "mostra la versione e la licenza ed esce", false},
 };
@@ -65,6 +80,34 @@ const OptionRow* by_letter(char letter, bool drawing) {
     }
     return nullptr;
 }
+
+#if SIGILLO_DRAWING
+// The method named `text`, in any case, or else the one whose name begins with it. Its fault
+// when there is none, or more than one.
+std::variant<sigil::Method, std::string_view> method_named(std::string_view text) {
+    const auto begins = [text](std::string_view name) {
+        if (text.empty() || text.size() > name.size()) return false;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c =
+                text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+            if (c != name[i]) return false;
+        }
+        return true;
+    };
+    std::optional<sigil::Method> found;
+    bool ambiguous = false;
+    for (const sigil::Method method : sigil::methods) {
+        const std::string_view name = sigil::name_of(method);
+        if (!begins(name)) continue;
+        if (text.size() == name.size()) return method;
+        ambiguous = found.has_value();
+        found = method;
+    }
+    if (ambiguous) return texts::ambiguous_method;
+    if (!found) return texts::unknown_method;
+    return *found;
+}
+#endif
 
 // Text written on a console of `charset` in lines of at most 79 columns, so that none wraps on a
 // console of 80; each character, accented letters included, takes one.
@@ -208,6 +251,23 @@ private:
             case Option::draw:
                 options_.draw = true;
                 return true;
+#if SIGILLO_DRAWING
+            case Option::method: {
+                const auto method = method_named(*value);
+                if (const auto* fault = std::get_if<std::string_view>(&method)) {
+                    return fail(*fault, std::string(*value), texts::methods_line);
+                }
+                options_.drawing.method = std::get<sigil::Method>(method);
+                return true;
+            }
+            case Option::guide:
+                options_.drawing.guide = true;
+                return true;
+#else
+            case Option::method:  // no row without the drawing
+            case Option::guide:
+                break;
+#endif
             case Option::svg:
                 if (value->empty()) return fail(texts::missing_folder, shown);
                 options_.svg_folder = *value;
@@ -228,8 +288,8 @@ private:
         options_.phrase->append(word);
     }
 
-    bool fail(std::string_view fault, std::string argument) {
-        error_ = UsageError{fault, std::move(argument)};
+    bool fail(std::string_view fault, std::string argument, std::string_view choices = {}) {
+        error_ = UsageError{fault, std::move(argument), choices};
         return false;
     }
 

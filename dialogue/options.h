@@ -13,6 +13,9 @@
 #include <variant>
 
 #include "console/console.h"
+#if SIGILLO_DRAWING
+#include "sigil/glyph.h"
+#endif
 
 namespace sigillo {
 
@@ -34,11 +37,15 @@ struct Options {
     std::optional<std::int16_t> seed;
     // Accented letters count as their base letters in the simplified form.
     bool accents = false;
-    // Each glyph shown is also written as an SVG file into this folder. This and `draw` are
-    // never set in a build without the drawing.
+    // Each glyph shown is also written as an SVG file into this folder. This, `draw` and
+    // `drawing` are never set in a build without the drawing.
     std::optional<std::string_view> svg_folder;
     // Each glyph shown is also drawn under its letters.
     bool draw = false;
+#if SIGILLO_DRAWING
+    // How the glyphs are drawn, and whether their SVG files show the guide under them.
+    sigil::Drawing drawing;
+#endif
     // The words after the options, joined by single spaces; when given, nothing is asked for it.
     std::optional<Phrase> phrase;
 };
@@ -47,6 +54,7 @@ struct Options {
 struct UsageError {
     std::string_view fault;
     std::string argument;
+    std::string_view choices;  // the line that lists the values there are, for a bad one
 };
 
 // Whether this build draws glyphs; without the drawing, its options are unknown.
@@ -60,7 +68,7 @@ std::variant<Options, UsageError> parse_options(std::span<const char* const> arg
 
 // One option: the one place where its names, its value, its help and its needs are written.
 struct OptionRow {
-    enum class Option { seed, accents, svg, draw, help, version };
+    enum class Option { seed, accents, svg, draw, method, guide, help, version };
     Option option;
     char letter;             // 0: none
     std::string_view name;   // the long name, without its dashes

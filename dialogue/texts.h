@@ -5,7 +5,8 @@
 // dialogue are written in UTF-8 with their accents, and shown through in_charset, which writes an
 // apostrophe where a console lacks the letter. The program writes a few texts besides: each
 // option's help, in its row of dialogue/options.cpp; the names of the SVG files, in
-// dialogue/glyphs.cpp; and the title and description inside each SVG file, in sigil/svg.cpp.
+// dialogue/glyphs.cpp; the names of the methods, in sigil/method.h; and the title, the
+// description and the guide's text inside each SVG file, in sigil/svg.cpp and sigil/guide.cpp.
 
 #include <charconv>
 #include <cstdint>
@@ -131,6 +132,12 @@ inline constexpr std::string_view missing_value = "l'opzione richiede un valore"
 inline constexpr std::string_view unwanted_value = "l'opzione non accetta valori";
 inline constexpr std::string_view bad_seed = "il seme deve essere un intero da -32768 a 32767";
 inline constexpr std::string_view missing_folder = "manca il nome della cartella";
+inline constexpr std::string_view unknown_method = "metodo sconosciuto";
+inline constexpr std::string_view ambiguous_method = "metodo ambiguo";
+
+// After a method's fault, the methods there are, in sigil::methods' order.
+inline constexpr std::string_view methods_line =
+    "Metodi: ruota, cerchio, saturno, giove, marte, sole, venere, mercurio, luna.\n";
 
 // --help, in paragraphs that write_help wraps, around the options' own lines; without the
 // drawing it tells nothing of its options and its glyphs.
@@ -166,7 +173,8 @@ constexpr std::string_view help_keys(LineInput input) {
 }
 inline constexpr std::string_view help_glyph =
     "Il glifo di un sigillo è il percorso che unisce le sue lettere, nel loro ordine, su una "
-    "ruota dei 36 simboli: ogni anagramma è un glifo diverso.";
+    "ruota dei 36 simboli, o con --method su un cerchio o sul quadrato magico di un pianeta: "
+    "ogni anagramma è un glifo diverso.";
 // The exit statuses; the folder is named only where the drawing is.
 #define SIGILLO_HELP_STATUS(folder)                                                           \
     "Stato d'uscita: 0 se tutto va bene, 1 se manca la memoria per gli anagrammi, se non si " \

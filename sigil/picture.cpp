@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "sigil/trig.h"
 
@@ -12,12 +13,15 @@ namespace sigillo::sigil {
 
 namespace {
 
-// Dots in rows, square, that show a frame: at most the braille picture's 80 × 80.
+// Dots in rows, square, that show a frame.
 class Raster {
 public:
-    Raster(const Frame& frame, int size) : frame_(frame), size_(size) {}
+    Raster(const Frame& frame, int size)
+        : frame_(frame),
+          size_(size),
+          dots_(static_cast<std::size_t>(size) * static_cast<std::size_t>(size)) {}
 
-    bool at(int x, int y) const { return dots_[static_cast<std::size_t>(y * size_ + x)]; }
+    bool at(int x, int y) const { return dots_[index(x, y)]; }
 
     // The dot that holds a point of the frame; points on the far edge go to the last dot.
     std::array<int, 2> dot_of(Point p) const {
@@ -79,20 +83,25 @@ private:
         const int dot = v < 0 ? 0 : static_cast<int>(v);
         return dot >= size_ ? size_ - 1 : dot;
     }
+    std::size_t index(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(size_) +
+               static_cast<std::size_t>(x);
+    }
     void set(int x, int y) {
         if (x >= 0 && x < size_ && y >= 0 && y < size_) {
-            dots_[static_cast<std::size_t>(y * size_ + x)] = true;
+            dots_[index(x, y)] = true;
         }
     }
 
     Frame frame_;
     int size_;
-    std::array<bool, 4 * picture_rows * 4 * picture_rows> dots_{};
+    std::vector<std::uint8_t> dots_;  // one byte a dot, 0 or 1
 };
 
 Raster raster_of(const Glyph& glyph, int size) {
     Raster r(glyph.frame, size);
     r.circle(glyph.start, glyph.radius);
+    for (const Point p : glyph.repeat_points()) r.circle(p, glyph.repeat);
     const auto path = glyph.path_points();
     for (std::size_t i = 1; i < path.size(); ++i) r.segment({path[i - 1], path[i]});
     r.segment(glyph.bar);
@@ -108,7 +117,7 @@ void end_row(std::string& out, std::size_t row_start) {
 }  // namespace
 
 std::string braille_of(const Glyph& glyph, int rows) {
-    assert(rows >= 1 && rows <= picture_rows);
+    assert(rows >= 1 && rows <= most_picture_rows);
     if (glyph.letters == 0) return {};
     const Raster r = raster_of(glyph, 4 * rows);
     // The dot bits of a cell, by column and then row.
@@ -140,7 +149,7 @@ std::string braille_of(const Glyph& glyph, int rows) {
 }
 
 std::string half_blocks_of(const Glyph& glyph, int rows) {
-    assert(rows >= 1 && rows <= picture_rows);
+    assert(rows >= 1 && rows <= most_picture_rows);
     if (glyph.letters == 0) return {};
     const Raster r = raster_of(glyph, 2 * rows);
     constexpr std::array<char, 4> blocks = {' ', '\xDF', '\xDC', '\xDB'};  // by lower, upper

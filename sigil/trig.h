@@ -1,6 +1,6 @@
 #pragma once
 // The little arithmetic the drawing needs, done here rather than by the C maths library: the
-// wheel's points are worked out when the program is compiled, and std::sin and std::cos are not
+// symbols' points are worked out when the program is compiled, and std::sin and std::cos are not
 // constexpr in C++20.
 
 #include <cstdint>

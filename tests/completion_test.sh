@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The bash completion that the build writes: it is registered for sigillo, offers every option
-# that `sigillo --help` lists, only folders after --svg and nothing for a seed, however much of
-# their names is typed. Usage: completion_test.sh COMPLETION_FILE SIGILLO
+# that `sigillo --help` lists, only folders after --svg, the methods' names after --method and
+# nothing for a seed, however much of their names is typed.
+# Usage: completion_test.sh COMPLETION_FILE SIGILLO
 set -euo pipefail
 completion=$1
 sigillo=$2
@@ -49,7 +50,13 @@ check "" sigillo -s -
 check "" sigillo --se -
 check "" sigillo --see = -
 # Neither --seed nor --svg: an option's value is not asked for.
-check "--accenti --draw --help --seed --svg --version " sigillo --s --
+check "--accenti --draw --guide --help --method --seed --svg --version " sigillo --s --
+check "marte mercurio " sigillo --method m
+check "saturno sole " sigillo -m s
+check "luna " sigillo --method = l
+check "cerchio " sigillo --me c
+check "cerchio giove luna marte mercurio ruota saturno sole venere " sigillo --method ""
+check "--method " sigillo --m
 check "" sigillo -- --s
 check "" sigillo ciao
 echo "completion_test: passed"

@@ -154,7 +154,7 @@ windows_program=$(realpath "$program")
 windows_program="Z:${windows_program//\//\\}"
 braille=$'\xe2[\xa0-\xa3]'
 half_blocks=$'\xe2\x96[\x80\x84\x88]'
-draw_case 65001 100 40 "$braille" 20
+draw_case 65001 100 40 "$braille" 33
 draw_case 65001 80 24 "$braille" 17
 draw_case 437 80 24 "$half_blocks" 17
 draw_case 850 40 30 "$half_blocks" 15
