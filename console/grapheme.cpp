@@ -12,6 +12,9 @@ namespace {
 using namespace grapheme_break;
 
 Value value_of(char32_t c) {
+    // Printable ASCII, the most of any line, without the search: bench/README.md says what it
+    // saves.
+    if (c >= 0x20 && c < 0x7F) return other;
     // The last change at or before c, whatever its value; before the first, Other.
     const auto after = std::upper_bound(changes.begin(), changes.end(), change(c, other) | 15);
     if (after == changes.begin()) return other;
@@ -142,6 +145,9 @@ std::size_t previous_cluster(std::string_view text, std::size_t at) {
 
 int cluster_width(std::string_view cluster) {
     if (cluster.empty()) return 0;
+    // A cluster of one character, as most are, takes its columns without its break property.
+    const Utf8Char only = decode_utf8(cluster);
+    if (only.length == cluster.size()) return static_cast<int>(char_width(only.code));
     const Point first = point_at(cluster, 0);
     std::size_t columns = char_width(first.code);
     for (std::size_t at = first.length; at < cluster.size();) {

@@ -288,6 +288,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto start = editor.start(widths[width]);
     check_screen(start);
     show(start);
+    check_rows(shown, prompt_shown, editor.line());
+    // The line as last checked. A key that leaves it so and sends nothing leaves the screen as
+    // it was checked too, and what was checked then holds still: it is not checked again.
+    std::string checked;
     bool open = true;
     std::size_t applied = 0;
     sigillo::split_keys(typed, [&](std::span<const unsigned char> key) {
@@ -299,14 +303,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("ended other than at Ctrl-D on an empty line");
         }
         check_screen(screen);
-        check_line(editor.line(), hostile);
+        const bool unchanged = screen.empty() && editor.line() == checked;
+        if (!unchanged) check_line(editor.line(), hostile);
         // After the line is done, what follows is the dialogue's, no longer the line's.
         open = open && step != sigillo::LineEditor::Step::done &&
                step != sigillo::LineEditor::Step::ended;
-        if (open) {
+        if (open && !unchanged) {
             show(screen);
             check_rows(shown, prompt_shown, editor.line());
         }
+        checked = editor.line();
         if (every > 0 && ++applied % every == 0) {
             width = 1 - width;
             const auto resized = editor.resize(widths[width]);
