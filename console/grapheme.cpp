@@ -117,19 +117,18 @@ std::size_t next_cluster(std::string_view text, std::size_t at) {
     // Read forwards from a boundary, each character once, keeping what the rules ask of what
     // came before: nothing before the boundary bears on them.
     Point before = point_at(text, at);
-    bool pictograph_marks = false;  // `before` ends a pictograph and its extending marks
+    bool after_pictograph = false;  // what precedes `before` ends in a pictograph and its marks
     std::size_t regionals = 0;      // the regional indicators in a row that end with `before`
     for (at += before.length; at < text.size(); at += before.length) {
-        const bool pictograph_before = pictograph_marks;
-        pictograph_marks =
-            before.value == pictographic || (before.value == extend && pictograph_marks);
-        regionals = before.value == regional ? regionals + 1 : 0;
         const Point next = point_at(text, at);
+        regionals = before.value == regional ? regionals + 1 : 0;
         if (!joins(
-                before.value, next.value, [&] { return pictograph_before; },
+                before.value, next.value, [&] { return after_pictograph; },
                 [&] { return regionals % 2 == 1; })) {
             break;
         }
+        after_pictograph =
+            before.value == pictographic || (before.value == extend && after_pictograph);
         before = next;
     }
     return at;
