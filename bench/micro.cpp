@@ -4,11 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/line_editor.h"
 #include "dialogue/anagram.h"
 #include "dialogue/simplify.h"
 #include "random/rnd.h"
@@ -57,6 +59,25 @@ void simplify_phrase_of_255(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(phrase.size()));
 }
 BENCHMARK(simplify_phrase_of_255);
+
+// A cursor move on the longest phrase at the prompt, which draws the whole line anew, its
+// clusters found and measured: the most an editing key costs.
+void line_redraw_of_255(benchmark::State& state) {
+    LineEditor editor("Frase del sigillo ? : ", 255);
+    editor.start(80);
+    const std::string_view words = "The quick brown fox jumps over the lazy dog, 0123456789! ";
+    for (std::size_t i = 0; i < 255; ++i) {
+        const auto c = static_cast<unsigned char>(words[i % words.size()]);
+        editor.apply({&c, 1}, 80);
+    }
+    constexpr std::array<unsigned char, 1> left = {0x02}, right = {0x06};
+    bool go_left = true;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(editor.apply(go_left ? left : right, 80).screen.data());
+        go_left = !go_left;
+    }
+}
+BENCHMARK(line_redraw_of_255);
 
 // The longest anagram, so the longest path.
 constexpr std::string_view all_36 = "ZYXWVUTSRQPONMLKJIHGFEDCBA9876543210";

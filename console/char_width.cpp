@@ -7,11 +7,13 @@
 namespace sigillo {
 
 std::size_t char_width(char32_t c) {
-    // The last change at or before c; before the first, one column.
+    // The last change at or before c; before the first, one column, as all of ASCII and
+    // Latin-1 are.
+    if (c < width_changes.front().first) return 1;
     const auto after = std::upper_bound(
         width_changes.begin(), width_changes.end(), c,
         [](char32_t code, const WidthChange& entry) { return code < entry.first; });
-    return after == width_changes.begin() ? 1 : (after - 1)->columns;
+    return (after - 1)->columns;
 }
 
 }  // namespace sigillo

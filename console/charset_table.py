@@ -14,9 +14,10 @@ acute to A; l with a stroke and o with a stroke have no decomposition, and fold 
 Code pages 437, 850 and 1252: the character of each byte from 0x80 up, 0 where the page has
 none."""
 
-import re
 import sys
 from pathlib import Path
+
+from unicode_data import print_rows, read, version_of
 
 CODE_PAGES = (("cp437", "437"), ("cp850", "850"), ("cp1252", "1252"))
 
@@ -24,7 +25,7 @@ CODE_PAGES = (("cp437", "437"), ("cp850", "850"), ("cp1252", "1252"))
 def decompositions(path):
     """The canonical decomposition of each code point that has one."""
     found = {}
-    for line in Path(path).read_text(encoding="utf-8").splitlines():
+    for line in read(path).splitlines():
         fields = line.split(";")
         if fields[5] and not fields[5].startswith("<"):
             found[int(fields[0], 16)] = [int(c, 16) for c in fields[5].split()]
@@ -62,9 +63,7 @@ def code_page(name):
 
 def main():
     ucd = Path(sys.argv[1])
-    version = re.search(r"DerivedNormalizationProps-([\d.]+)\.txt",
-                        (ucd / "DerivedNormalizationProps.txt").read_text(
-                            encoding="utf-8")).group(1)
+    version = version_of(ucd, "DerivedNormalizationProps.txt")
     canonical = decompositions(ucd / "UnicodeData.txt")
     folds = {}
     for c in canonical:
@@ -93,13 +92,12 @@ def main():
     print("};\n")
     print("// clang-format off")
     print(f"inline constexpr std::array<FoldRun, {len(runs)}> fold_runs = {{{{")
+    entries = []
     at = 0
-    for i in range(0, len(runs), 4):
-        row = []
-        for first, count in runs[i:i + 4]:
-            row.append(f"{{0x{first:04X}, {count}, {at}}}")
-            at += count
-        print(f"    {', '.join(row)},")
+    for first, count in runs:
+        entries.append(f"{{0x{first:04X}, {count}, {at}}}")
+        at += count
+    print_rows(entries, 4)
     print("}};\n")
     print("// The letter each character folds to, run after run.")
     print("inline constexpr std::string_view fold_letters =")
@@ -110,8 +108,7 @@ def main():
         print(f"\n// The characters of code page {number} from 0x80 up; 0 for a byte it leaves"
               " undefined.")
         print(f"inline constexpr std::array<char16_t, 128> cp{number}_chars = {{")
-        for i in range(0, 128, 8):
-            print("    " + " ".join(f"0x{c:04X}," for c in chars[i:i + 8]))
+        print_rows([f"0x{c:04X}" for c in chars], 8)
         print("};")
     print("// clang-format on\n")
     print("}  // namespace sigillo")

@@ -22,9 +22,10 @@ two pages more in the piped series' peak memory. A general library holds every p
 character, for normalization and case too: over 300 KB as a shared library, and a dependency
 more for each platform, for the two properties that cluster boundaries need."""
 
-import re
 import sys
 from pathlib import Path
+
+from unicode_data import changes_of, code_points_of, print_rows, read, version_of
 
 # The values, in the order of the enumeration that the header declares.
 VALUES = ["Other", "CR", "LF", "Control", "Extend", "ZWJ", "Regional_Indicator", "Prepend",
@@ -34,29 +35,16 @@ NAMES = ["other", "cr", "lf", "control", "extend", "zwj", "regional", "prepend",
 HANGUL_FIRST, HANGUL_LAST, HANGUL_FINALS = 0xAC00, 0xD7A3, 28
 
 
-def values_of(path, wanted=None):
-    """Each code point of a property file, with its value; only those in `wanted` if given."""
-    for line in Path(path).read_text(encoding="utf-8").splitlines():
-        fields = line.split("#")[0].split(";")
-        if len(fields) < 2 or (wanted and fields[1].strip() not in wanted):
-            continue
-        first, _, last = fields[0].strip().partition("..")
-        for c in range(int(first, 16), int(last or first, 16) + 1):
-            yield c, fields[1].strip()
-
-
 def main():
     ucd = Path(sys.argv[1])
-    version = re.search(r"GraphemeBreakProperty-([\d.]+)\.txt",
-                        (ucd / "auxiliary/GraphemeBreakProperty.txt").read_text(
-                            encoding="utf-8")).group(1)
-    value = dict(values_of(ucd / "auxiliary/GraphemeBreakProperty.txt"))
-    for c, pictographic in values_of(ucd / "emoji/emoji-data.txt", {"Extended_Pictographic"}):
+    version = version_of(ucd, "auxiliary/GraphemeBreakProperty.txt")
+    value = dict(code_points_of(ucd / "auxiliary/GraphemeBreakProperty.txt"))
+    for c, pictographic in code_points_of(ucd / "emoji/emoji-data.txt", {"Extended_Pictographic"}):
         assert c not in value, f"U+{c:04X} is Extended_Pictographic and {value[c]}"
         value[c] = pictographic
     # grapheme.cpp takes U+FE0F to show as emoji only the pictographs and the keycaps' bases.
     keycap_bases = {ord(c) for c in "#*0123456789"}
-    variations = (ucd / "emoji/emoji-variation-sequences.txt").read_text(encoding="utf-8")
+    variations = read(ucd / "emoji/emoji-variation-sequences.txt")
     for line in variations.splitlines():
         sequence = line.split("#")[0].split(";")[0].split()
         if sequence and sequence[1] == "FE0F":
@@ -68,12 +56,7 @@ def main():
         value[c] = "LV"
 
     # Where the value changes: from each first code point on, up to the next change.
-    changes = []
-    previous = "Other"
-    for c in sorted(set(value) | {c + 1 for c in value}):
-        if value.get(c, "Other") != previous:
-            previous = value.get(c, "Other")
-            changes.append((c, VALUES.index(previous)))
+    changes = changes_of(value, "Other")
 
     print("// Made by grapheme_table.py from the Unicode Character Database; do not edit. Why a table")
     print("// of its own, and what it costs each platform: grapheme_table.py says.")
@@ -96,9 +79,7 @@ def main():
     print("// Where the value changes, in order; before the first entry, characters are Other.")
     print("// Every Hangul syllable is written as LV: those with a final consonant are LVT.")
     print(f"inline constexpr std::array<std::uint32_t, {len(changes)}> changes = {{")
-    for i in range(0, len(changes), 3):
-        row = ", ".join(f"change(0x{first:05X}, {NAMES[v]})" for first, v in changes[i:i + 3])
-        print(f"    {row},")
+    print_rows([f"change(0x{first:05X}, {NAMES[VALUES.index(v)]})" for first, v in changes], 3)
     print("};")
     print("// clang-format on\n")
     print("}  // namespace sigillo::grapheme_break")

@@ -511,7 +511,16 @@ void LineEditor::draw(std::size_t columns, bool with_prompt, std::size_t skip,
     // terminal that rewraps its rows keeps the cursor in the line only on a cell of it.
     if (at.column >= columns) {
         screen_ += ' ';
-        screen_ += clear;
+        if (columns == 1 && !clear.empty()) {
+            // One column wide, the blank fills its row: a clear from there would take the blank
+            // too, or, where the terminal keeps the cursor past the edge, nothing of the row.
+            // What is below is cleared from the next row's start.
+            screen_ += '\n';
+            screen_ += clear;
+            append_move(screen_, 1, 'A');
+        } else {
+            screen_ += clear;
+        }
         screen_ += '\r';
         at = {at.row + 1, 0};
     } else {

@@ -94,16 +94,19 @@ std::string visible(std::string_view text) {
 }
 
 // What the screen shows from the prompt on: the prompt and the line on one line of rows, or on
-// two where the line has rows of its own, and the cursor never past the last column.
-void check_rows(const sigillo::testing::Screen& screen, std::string_view prompt,
+// two where the line has rows of its own, and the cursor never past the last column. The prompt
+// is given as `visible` makes it, once for all keys; a line of whole characters after it makes
+// the prompt's and its own.
+void check_rows(const sigillo::testing::Screen& screen, std::string_view visible_prompt,
                 std::string_view line) {
     if (screen.pending()) fail("the cursor stands past the last column");
     std::vector<std::string> shown;
     for (const std::string& l : screen.lines()) {
         if (!shown.empty() || !l.empty()) shown.push_back(visible(l));
     }
-    const std::vector<std::string> inline_rows = {visible(std::string(prompt) + std::string(line))};
-    std::vector<std::string> own_rows = {visible(prompt), visible(line)};
+    const std::string visible_line = visible(line);
+    const std::vector<std::string> inline_rows = {std::string(visible_prompt) + visible_line};
+    std::vector<std::string> own_rows = {std::string(visible_prompt), visible_line};
     if (own_rows.back().empty()) own_rows.pop_back();
     if (shown != inline_rows && shown != own_rows) fail("the screen shows other than the line");
 }
@@ -281,10 +284,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("the screen cannot show what the editor sent");
         }
     };
-    const std::string_view prompt_line = prompt.substr(1);
+    const std::string prompt_shown = visible(prompt.substr(1));
     const auto start = editor.start(widths[width]);
     check_screen(start);
     show(start);
+    check_rows(shown, prompt_shown, editor.line());
+    // The line as last checked. A key that leaves it so and sends nothing leaves the screen as
+    // it was checked too, and what was checked then holds still: it is not checked again.
+    std::string checked;
     bool open = true;
     std::size_t applied = 0;
     sigillo::split_keys(typed, [&](std::span<const unsigned char> key) {
@@ -296,14 +303,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("ended other than at Ctrl-D on an empty line");
         }
         check_screen(screen);
-        check_line(editor.line(), hostile);
+        const bool unchanged = screen.empty() && editor.line() == checked;
+        if (!unchanged) check_line(editor.line(), hostile);
         // After the line is done, what follows is the dialogue's, no longer the line's.
         open = open && step != sigillo::LineEditor::Step::done &&
                step != sigillo::LineEditor::Step::ended;
-        if (open) {
+        if (open && !unchanged) {
             show(screen);
-            check_rows(shown, prompt_line, editor.line());
+            check_rows(shown, prompt_shown, editor.line());
         }
+        checked = editor.line();
         if (every > 0 && ++applied % every == 0) {
             width = 1 - width;
             const auto resized = editor.resize(widths[width]);
@@ -311,7 +320,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (open) {
                 shown.resize(columns());
                 show(resized);
-                check_rows(shown, prompt_line, editor.line());
+                check_rows(shown, prompt_shown, editor.line());
             }
         }
     });

@@ -546,6 +546,22 @@ TEST(LineEditor, ResizeLeavesNoStaleCopy) {
     }
 }
 
+// One column wide, a line drawn anew that fills its last row still holds the cursor on a cell of
+// it, over the blank after it, so that a terminal that rewraps its rows, here resized and back
+// before the editor saw it, keeps the two together.
+TEST(LineEditor, OneColumnWideTheRedrawnLineGoesOnToTheCursor) {
+    for (const Keys& keys : {letters("Pn") + Keys{backspace}, letters("Pn") + Keys{left, right}}) {
+        LineEditor editor(prompt, 255);
+        Screen screen(1);
+        screen.show(editor.start(1));
+        screen.show(type(editor, keys, 1).shown);
+        screen.resize(1);
+        screen.show(type(editor, {"]"}, 1).shown);
+        const std::string line = keys.size() == 3 ? "P]" : "Pn]";
+        EXPECT_EQ(screen.lines(), (Rows{"", p, line})) << line;
+    }
+}
+
 TEST(LineEditor, NewWidthSeenAtTheNextKeyIsAResize) {
     LineEditor editor(prompt, 255);
     Screen screen(80);
