@@ -97,9 +97,9 @@ private:
     std::size_t wordlen_;
 };
 
-int show_anagrams(Console& con, Heap& heap, std::string_view word,
-                  std::optional<std::int16_t> given_seed, Glyphs* glyphs) {
-    const std::int16_t seed = given_seed ? *given_seed : seed_from_clock(con.now());
+int show_anagrams(Console& con, Heap& heap, std::string_view word, const Options& options,
+                  Glyphs* glyphs) {
+    const std::int16_t seed = options.seed ? *options.seed : seed_from_clock(con.now());
     Rnd rnd;
     rnd.rnd_seed(seed);
 
@@ -122,6 +122,12 @@ int show_anagrams(Console& con, Heap& heap, std::string_view word,
     // Counted in 64 bits, so the numbers never wrap in any run a person or script could make.
     std::int64_t possibility = 1;
     NumberedAnagram shown(wordlen);
+    // The anagrams before the first one shown are drawn all the same, so that each number
+    // keeps its anagram.
+    for (; possibility < options.first; ++possibility) {
+        anagrams.draw(arr.first(wordlen), shown.letters());
+        shown.count();
+    }
     do {
         anagrams.draw(arr.first(wordlen), shown.letters());
         con.write(shown.text());
@@ -190,7 +196,7 @@ int run_dialogue(Console& con, Heap& heap, const Options& options, Glyphs* glyph
     con.write(texts::form_after);
     if (glyphs) glyphs->form_shown(simplified.view());
     if (is_yes(con.ask_key(texts::anagram_question))) {
-        return show_anagrams(con, heap, simplified.view(), options.seed, glyphs);
+        return show_anagrams(con, heap, simplified.view(), options, glyphs);
     }
     con.write(texts::farewell);
     return 0;
