@@ -62,10 +62,40 @@ class Page:
         self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
             "features": [{"name": "prefers-color-scheme", "value": scheme}]})
 
+    def print_media(self, on):
+        """The page laid out for print, or for the screen again."""
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print" if on else ""})
+
+    def memory(self):
+        """The memory the browser holds, in bytes: the resident size of all its processes."""
+        return _resident(self.driver.service.process.pid)
+
     def close(self):
         self.driver.quit()
         self.server.shutdown()
         shutil.rmtree(self.home, ignore_errors=True)
+
+
+def _resident(pid):
+    """The resident bytes of process `pid`'s descendants, from /proc."""
+    children = {}
+    for entry in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/stat" % entry, encoding="ascii") as f:
+                parent = int(f.read().rsplit(")", 1)[1].split()[1])
+        except (OSError, ValueError, IndexError):
+            continue
+        children.setdefault(parent, []).append(int(entry))
+    total, todo = 0, list(children.get(pid, []))
+    while todo:
+        child = todo.pop()
+        todo += children.get(child, [])
+        try:
+            with open("/proc/%d/statm" % child, encoding="ascii") as f:
+                total += int(f.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
+        except OSError:
+            pass
+    return total
 
 
 def answer_times(driver):

@@ -12,6 +12,7 @@ in SHOTS_DIR when it is given.
 
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -22,7 +23,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-from page_driver import Page, answer_times
+from page_driver import Page, answer_times, serve
 
 SITE, SIGILLO = sys.argv[1], sys.argv[2]
 SHOTS = sys.argv[3] if len(sys.argv) > 3 else None
@@ -115,6 +116,39 @@ class PageTest(unittest.TestCase):
                 (v) => v.id + ": " + v.nodes.map((n) => n.target.join(" ")).join(", "))));""")
         self.assertEqual(violations, [], "axe, " + when)
 
+    def begin_again(self):
+        """Ricomincia, confirmed where glyphs would be lost."""
+        self.driver.find_element(By.ID, "ricomincia").click()
+        if self.driver.find_element(By.ID, "conferma").is_displayed():
+            self.driver.find_element(By.ID, "ricomincia-si").click()
+        self.until_shown(PROMPT)
+
+    def answers(self, count, pause_ms=0):
+        """Answers yes `count` times by keys on the dialogue, `pause_ms` apart."""
+        self.driver.set_script_timeout(240)
+        self.driver.execute_async_script("""
+            const [count, pause, done] = arguments, dialogo = document.getElementById('dialogo');
+            const risposte = document.getElementById('risposte');
+            const wait = (ms) => new Promise((r) => setTimeout(r, ms));
+            (async () => {
+                for (let i = 0; i < count; ++i) {
+                    dialogo.dispatchEvent(new KeyboardEvent('keydown',
+                        {key: 's', bubbles: true, cancelable: true}));
+                    while (risposte.hidden) await wait(0);
+                    await wait(pause);
+                }
+                done();
+            })();""", count, pause_ms)
+
+    def newest_line_in_view(self):
+        """Whether the transcript's last character stands inside its box."""
+        return self.js("""const d = document.getElementById('dialogo');
+            const text = d.lastChild.lastChild, range = document.createRange();
+            range.setStart(text, text.length - 1);
+            range.setEnd(text, text.length);
+            const r = range.getBoundingClientRect(), box = d.getBoundingClientRect();
+            return r.height > 0 && r.top >= box.top - 1 && r.bottom <= box.bottom + 1;""")
+
     def fetched(self, url):
         return self.driver.execute_async_script(
             "fetch(arguments[0]).then(r => r.text(), e => 'failed: ' + e).then(arguments[1])",
@@ -148,6 +182,14 @@ class Dialogue(PageTest):
             self.assertEqual([a.get_attribute("download") for a in links],
                              [name, name[:-len(".svg")] + ".png"])
             self.assertEqual(self.fetched(links[0].get_attribute("href")), files[name])
+        # Each figure named by its caption, and no two regions or logs named alike.
+        names = self.js("""return [...document.querySelectorAll('#sigilli figure'),
+            ...document.querySelectorAll('#grande, section[aria-label], [role=log]')]
+            .map((e) => e.getAttribute('aria-label'))""")
+        self.assertEqual(len(set(names)), len(names), names)
+        self.assertEqual(names[:len(anagrams)],
+                         ["Possibilita' %d · %s" % (i + 1, n[:-4].split("-", 2)[2])
+                          for i, n in enumerate(anagrams)])
         self.assertEqual(self.focused(), "ricomincia")
         self.axe("at the end")
         self.page.viewport(360, 800, "dark")
@@ -157,8 +199,8 @@ class Dialogue(PageTest):
         # Each echoed as a terminal shows it: a key that sends no character as nothing, where a
         # pipe echoes each byte as it is.
         expected, _ = console_transcript("abc", "x", 1)
-        for key, echo in [(Keys.ARROW_UP, ""), (Keys.ESCAPE, ""), (Keys.BACKSPACE, ""),
-                          (Keys.ENTER, "\n"), (Keys.SPACE, " "), ("x", "x"), ("N", "N")]:
+        for key, echo in [(Keys.BACKSPACE, ""), (Keys.DELETE, ""), (Keys.ENTER, "\n"),
+                          ("x", "x"), ("N", "N")]:
             with self.subTest(key=repr(key)):
                 self.open("?seed=1")
                 self.type_phrase("abc")
@@ -168,8 +210,10 @@ class Dialogue(PageTest):
                 self.assertEqual(self.figures(), [])
 
     def test_keys_that_answer_nothing(self):
-        # Each is sent at the question, to the dialogue, which has the focus; after it the
-        # question still waits, and its key was left to the browser (not prevented).
+        # Each is sent at the question, to the dialogue, which has the focus, and to the page
+        # with nothing focused; after it the question still waits, and its key was left to the
+        # browser (not prevented): those that scroll or move the focus, and those with Ctrl,
+        # Alt or Meta, the function keys and the modifiers alone.
         self.open("?seed=1")
         self.type_phrase("abc")
         self.assertEqual(self.focused(), "dialogo")
@@ -177,16 +221,21 @@ class Dialogue(PageTest):
                  {"key": "f", "metaKey": True}, {"key": "d", "altKey": True},
                  {"key": "F5"}, {"key": "F1"}, {"key": "F12"},
                  {"key": "Shift", "shiftKey": True}, {"key": "Control", "ctrlKey": True},
-                 {"key": "Tab"}, {"key": "Tab", "shiftKey": True}]
-        for case in cases:
-            with self.subTest(case=case):
-                prevented = self.js("""
-                    const e = new KeyboardEvent('keydown', Object.assign(
-                        {bubbles: true, cancelable: true}, arguments[0]));
-                    document.getElementById('dialogo').dispatchEvent(e);
-                    return e.defaultPrevented;""", case)
-                self.assertFalse(prevented)
-                self.assertTrue(self.dialogue().endswith(QUESTION))
+                 {"key": "Tab"}, {"key": "Tab", "shiftKey": True},
+                 {"key": " "}, {"key": " ", "shiftKey": True}, {"key": "PageUp"},
+                 {"key": "PageDown"}, {"key": "Home"}, {"key": "End"}, {"key": "ArrowUp"},
+                 {"key": "ArrowDown"}, {"key": "ArrowLeft"}, {"key": "ArrowRight"},
+                 {"key": "Escape"}]
+        for target in ["document.getElementById('dialogo')", "document.body"]:
+            for case in cases:
+                with self.subTest(target=target, case=case):
+                    prevented = self.js("""
+                        const e = new KeyboardEvent('keydown', Object.assign(
+                            {bubbles: true, cancelable: true}, arguments[0]));
+                        %s.dispatchEvent(e);
+                        return e.defaultPrevented;""" % target, case)
+                    self.assertFalse(prevented)
+                    self.assertTrue(self.dialogue().endswith(QUESTION))
         # The real keys too: a copy of the selected dialogue, and Tab, which moves the focus.
         self.js("getSelection().selectAllChildren(document.getElementById('dialogo'))")
         self.driver.switch_to.active_element.send_keys(Keys.CONTROL + "c")
@@ -198,6 +247,39 @@ class Dialogue(PageTest):
         self.assertFalse(self.driver.find_element(By.ID, "risposte").get_attribute("hidden"))
         # And the dialogue still takes its answer.
         self.key("s", AGAIN)
+
+    def test_scroll_keys_answer_nothing_wherever_the_page_was_clicked(self):
+        # Clicked, the glyph, the title or a gallery figure leaves the focus on the page; the
+        # keys that scroll it keep doing so, and only another key answers.
+        self.open("?seed=1")
+        self.type_phrase("ciao mondo")
+        self.key("s", AGAIN)
+        scroll_keys = [Keys.PAGE_DOWN, Keys.SPACE, Keys.ARROW_DOWN, Keys.END, Keys.ESCAPE,
+                       Keys.PAGE_UP, Keys.HOME, Keys.ARROW_UP, Keys.SHIFT + Keys.SPACE]
+        for clicked in ["#grande svg", "h1", "#sigilli figure svg", "#dialogo"]:
+            with self.subTest(clicked=clicked):
+                self.js("scrollTo(0, 0)")
+                self.driver.find_element(By.CSS_SELECTOR, clicked).click()
+                before = self.dialogue()
+                for key in scroll_keys:
+                    self.driver.switch_to.active_element.send_keys(key)
+                self.assertEqual(self.dialogue(), before)
+                if clicked != "#dialogo":
+                    self.assertIn(self.focused(), ["", None])
+        # PageDown scrolls the page, as it would anywhere.
+        self.js("scrollTo(0, 0)")
+        self.driver.find_element(By.CSS_SELECTOR, "h1").click()
+        self.driver.switch_to.active_element.send_keys(Keys.PAGE_DOWN)
+        WebDriverWait(self.driver, 5).until(lambda d: self.js("return scrollY") > 0)
+        # A focused link keeps its keys: a letter there answers nothing.
+        link = self.driver.find_element(By.CSS_SELECTOR, "#grande a[download]")
+        self.js("arguments[0].focus()", link)
+        link.send_keys("x")
+        self.assertTrue(self.dialogue().endswith(AGAIN))
+        # On the page itself, any other key is the answer.
+        self.driver.find_element(By.CSS_SELECTOR, "h1").click()
+        self.key("s", AGAIN)
+        self.assertIn("Possibilita' 2", self.dialogue())
 
     def tab(self, times):
         for _ in range(times):
@@ -231,8 +313,15 @@ class Dialogue(PageTest):
         self.assertFalse(self.fetched(href).startswith("failed"))
         self.driver.find_element(By.ID, "no").click()
         self.until_shown("n\n")
+        # The glyphs would be lost, so it asks first; cancelled, nothing is.
         self.driver.find_element(By.ID, "ricomincia").click()
-        self.until_shown(PROMPT)
+        self.assertTrue(self.driver.find_element(By.ID, "conferma").is_displayed())
+        self.assertEqual(self.focused(), "annulla")
+        self.driver.find_element(By.ID, "annulla").click()
+        self.assertEqual(len(self.figures()), 1)
+        self.assertFalse(self.fetched(href).startswith("failed"))
+        self.assertEqual(self.focused(), "ricomincia")
+        self.begin_again()
         self.assertEqual(self.dialogue(), "\n" + PROMPT)
         self.assertEqual(self.figures(), [])
         self.assertFalse(self.driver.find_element(By.ID, "grande").is_displayed())
@@ -258,19 +347,63 @@ class Dialogue(PageTest):
         self.assertIn("Forma semplificata : UAIGHCREP\n", expected)
         self.assertEqual(self.dialogue(), expected)
 
+    def test_space_on_the_checkbox_keeps_the_focus_there(self):
+        self.open("?seed=2")
+        self.driver.find_element(By.ID, "frase").send_keys("abc")
+        box = self.driver.find_element(By.ID, "accenti")
+        self.js("arguments[0].focus()", box)
+        for checked in [True, False]:
+            box.send_keys(Keys.SPACE)
+            self.until_shown(PROMPT)
+            self.assertEqual(box.is_selected(), checked)
+            self.assertEqual(self.focused(), "accenti")
+        self.assertEqual(self.driver.find_element(By.ID, "frase").get_attribute("value"), "abc")
+
+    def test_the_phrase_is_kept_as_the_terminal_keeps_it(self):
+        # At most 255 bytes, said when reached; what is typed past them is refused.
+        self.open("?seed=1")
+        frase = self.driver.find_element(By.ID, "frase")
+        limit = self.driver.find_element(By.ID, "limite")
+        self.assertFalse(limit.is_displayed())
+        frase.send_keys("\u00e9" * 127 + "ab")
+        self.assertEqual(frase.get_attribute("value"), "\u00e9" * 127 + "a")
+        self.assertTrue(limit.is_displayed())
+        self.assertIn("255 byte", limit.text)
+        frase.send_keys(Keys.BACKSPACE + Keys.BACKSPACE)
+        self.assertFalse(limit.is_displayed())
+        # Control characters never enter it; a line end in pasted text ends it.
+        for typed, kept in [("a\tb\u0085c\u0007d\u007f", "abcd"), ("x\ny", "x"),
+                            ("uno\r\ndue", "uno")]:
+            with self.subTest(typed=typed):
+                self.js("""const [input, text] = arguments;
+                    input.value = '';
+                    const data = new DataTransfer();
+                    data.setData('text/plain', text);
+                    const paste = new ClipboardEvent('paste', {clipboardData: data,
+                        bubbles: true, cancelable: true});
+                    if (input.dispatchEvent(paste)) {
+                        input.value = text;
+                        input.dispatchEvent(new Event('input', {bubbles: true}));
+                    }""", frase, typed)
+                self.assertEqual(frase.get_attribute("value"), kept)
+        frase.send_keys(Keys.ENTER)
+        self.until_shown(QUESTION)
+        self.key("n", "n\n")
+        self.assertEqual(self.dialogue(), console_transcript("uno", "n", 1)[0])
+
     def test_the_seed_in_the_address(self):
         # A valid seed is the program's --seed; anything else is told in the page's words, and
         # the clock seeds the dialogue, which begins as always.
         seven, _ = console_transcript("luna", "sn", 7)
-        for query, seeded in [("?seed=7", True), ("?seed=%2B7", True), ("?seed=0007", True),
+        for query, seeded in [("?seed=7", True), ("?seed=%2B7", True), ("?seed=+7", True),
+                              ("?seed=0007", True),
                               ("?seed=1%00junk", False), ("?seed=abc", False),
                               ("?seed=", False), ("?seed=32768", False), ("?seed=+-7", False),
                               ("?seed=7.0", False), ("?seed=%207", False)]:
             with self.subTest(query=query):
                 for again in [False, True]:
                     if again:
-                        self.driver.find_element(By.ID, "ricomincia").click()
-                        self.until_shown(PROMPT)
+                        self.begin_again()
                     else:
                         self.open(query)
                     error = self.driver.find_element(By.ID, "errore")
@@ -304,7 +437,11 @@ class Dialogue(PageTest):
 
 
 class Layout(PageTest):
-    """The newest glyph large and in view, with its buttons under it, at both sizes."""
+    """The newest glyph large and in view, with its caption, links and buttons, at every size."""
+
+    # A phone, a desktop, and short windows: phones on their side, or a desktop at 200%.
+    SIZES = [(360, 800), (1280, 800), (800, 360), (844, 390), (640, 360), (568, 320),
+             (915, 412)]
 
     def in_view(self, element, width, height):
         r = self.js("return arguments[0].getBoundingClientRect().toJSON()", element)
@@ -315,14 +452,26 @@ class Layout(PageTest):
         return r
 
     def check_stage(self, width, height, caption):
-        glyph = self.driver.find_element(By.CSS_SELECTOR, "#grande svg")
+        glyph = self.driver.find_element(By.CSS_SELECTOR, "#grande .glifo > *")
         g = self.in_view(glyph, width, height)
-        self.assertGreaterEqual(min(g["width"], g["height"]), 0.6 * min(width, height))
+        short = height < width and height < 500
+        if glyph.tag_name == "svg":
+            # Beside its caption in a short window, where it takes the window's height.
+            side = min(g["width"], g["height"])
+            self.assertGreaterEqual(side, height - 40 if short else 0.6 * min(width, height))
         self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, "#grande .titolo").text,
                          caption)
+        shown = [self.driver.find_element(By.CSS_SELECTOR, "#grande figcaption")] + \
+            self.driver.find_elements(By.CSS_SELECTOR, "#grande figcaption a, #grande .legenda")
+        for element in shown:
+            if element.is_displayed():
+                self.in_view(element, width, height)
         for button in ["si", "no"]:
             b = self.in_view(self.driver.find_element(By.ID, button), width, height)
-            self.assertGreater(b["top"], g["bottom"])
+            if short:
+                self.assertGreater(b["left"], g["right"])
+            else:
+                self.assertGreater(b["top"], g["bottom"])
         # Nothing wider than the window, and nothing scrolled to get here.
         self.assertLessEqual(self.js("return document.documentElement.scrollWidth"), width)
         self.assertEqual(self.js("return scrollY"), 0)
@@ -330,7 +479,7 @@ class Layout(PageTest):
     def test_the_newest_glyph_in_view(self):
         _, files = console_transcript("ciao mondo", "sssssssn", 1)
         letters = [name[:-4].split("-", 2)[2] for name in anagram_files(files)]
-        for width, height in [(360, 800), (1280, 800)]:
+        for width, height in self.SIZES:
             with self.subTest(size=(width, height)):
                 self.page.viewport(width, height)
                 self.open("?seed=1")
@@ -340,44 +489,216 @@ class Layout(PageTest):
                     self.key("s", AGAIN)
                     self.check_stage(width, height,
                                      "Possibilita' %d · %s" % (number, letters[number - 1]))
-                    if number == 3 and SHOTS:
+                    if number == 3 and SHOTS and (width, height) in self.SIZES[:3]:
                         for scheme in ["light", "dark"]:
                             self.page.viewport(width, height, scheme)
                             self.driver.save_screenshot(os.path.join(
-                                SHOTS, "web-%d-%s.png" % (width, scheme)))
+                                SHOTS, "web-%dx%d-%s.png" % (width, height, scheme)))
                         self.page.viewport(width, height)
                 # The transcript scrolls in its box, its newest line in view.
-                box = self.js("""const d = document.getElementById('dialogo');
-                                 return [d.scrollTop + d.clientHeight, d.scrollHeight];""")
-                self.assertAlmostEqual(box[0], box[1], delta=2)
+                self.assertTrue(self.newest_line_in_view())
 
-    def test_the_shortest_and_longest_forms_on_a_phone(self):
-        # No letter at all, a glyph of nothing; and all 36 symbols, the longest caption there is.
-        for phrase, form, anagram in [
-                ("", "Forma semplificata", "Possibilita' 1"),
-                ("abcdefghijklmnopqrstuvwxyz0123456789",
-                 "Forma semplificata · 9876543210ZYXWVUTSRQPONMLKJIHGFEDCBA",
-                 "Possibilita' 1 · KH4QN3R2Z1OWE7YGXBCIADSPM8F5T6U09VLJ")]:
-            with self.subTest(phrase=phrase):
+    def test_the_longest_form_on_a_phone(self):
+        # All 36 symbols, the longest caption there is: its letters on one line, the seed and
+        # the links on another, and the legend on one line.
+        phrase = "abcdefghijklmnopqrstuvwxyz0123456789"
+        self.open("?seed=1")
+        self.type_phrase(phrase)
+        self.check_stage(360, 800, "Forma semplificata · 9876543210ZYXWVUTSRQPONMLKJIHGFEDCBA")
+        self.key("s", AGAIN)
+        self.check_stage(360, 800, "Possibilita' 1 · KH4QN3R2Z1OWE7YGXBCIADSPM8F5T6U09VLJ")
+        lines = self.js("""const lines = (e) => {
+                const range = document.createRange();
+                range.selectNodeContents(e);
+                return new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size;
+            };
+            // Items on one line of a flex box overlap in height, whatever their alignment.
+            const row = (e) => Math.max(...[...e.children].map((c) => c.getBoundingClientRect().top))
+                < Math.min(...[...e.children].map((c) => c.getBoundingClientRect().bottom));
+            const g = (s) => document.querySelector('#grande ' + s);
+            return [lines(g('.lettere')), lines(g('.legenda')), row(g('.file'))];""")
+        self.assertEqual(lines, [1, 1, True])
+        self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, "#grande .legenda").text,
+                         "Il cerchio è la prima lettera, la barra l'ultima.")
+
+    def test_an_empty_form_has_no_glyph_to_offer(self):
+        # Its place says why, with no file to download; the dialogue goes on as the console's.
+        expected, _ = console_transcript("!?", "ssn", 1)
+        self.open("?seed=1")
+        self.type_phrase("!?")
+        for then in [AGAIN, AGAIN, "n\n"]:
+            self.assertIn("né lettere né cifre",
+                          self.driver.find_element(By.CSS_SELECTOR, "#grande .glifo").text)
+            self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#grande a, #grande svg"),
+                             [])
+            self.assertFalse(self.driver.find_element(By.CSS_SELECTOR, "#grande .legenda")
+                             .is_displayed())
+            self.key("s" if then != "n\n" else "n", then)
+        self.assertEqual(self.dialogue(), expected)
+        self.assertEqual(self.figures(), [])
+        self.assertFalse(self.driver.find_element(By.ID, "storia").is_displayed())
+
+    def test_the_transcript_keeps_its_newest_line_in_view_out_of_sight(self):
+        # Answered while the page shows the gallery, the transcript shows its question when it
+        # comes back into view; so does one first scrolled into view.
+        for width, height in [(360, 800), (1280, 800)]:
+            with self.subTest(size=(width, height)):
+                self.page.viewport(width, height)
                 self.open("?seed=1")
-                self.type_phrase(phrase)
-                self.check_stage(360, 800, form)
-                self.key("s", AGAIN)
-                self.check_stage(360, 800, anagram)
+                self.type_phrase("ciao mondo")
+                self.answers(30)
+                self.js("scrollTo(0, document.documentElement.scrollHeight)")
+                self.answers(10)
+                self.js("scrollTo(0, 0)")
+                WebDriverWait(self.driver, 5).until(lambda d: self.newest_line_in_view())
+                self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, "#grande .titolo")
+                                 .text.split(" · ")[0], "Possibilita' 40")
 
     def test_printed_the_newest_glyph_alone(self):
         self.open("?seed=1")
+        shown = """return ['grande', 'dialogo', 'riga', 'risposte', 'storia']
+                   .map((id) => document.getElementById(id).checkVisibility())
+                   .concat(document.querySelector('header').checkVisibility())"""
+        self.page.print_media(True)
+        try:
+            # Before any glyph, the title and the intro.
+            self.assertEqual(self.js(shown), [False, False, False, False, False, True])
+        finally:
+            self.page.print_media(False)
         self.type_phrase("ciao mondo")
         self.key("s", AGAIN)
-        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+        self.page.print_media(True)
         try:
-            shown = self.js("""return ['grande', 'dialogo', 'riga', 'risposte', 'storia']
-                .map((id) => document.getElementById(id).checkVisibility())""")
-            self.assertEqual(shown, [True, False, False, False, False])
+            self.assertEqual(self.js(shown), [True, False, False, False, False, False])
             self.assertFalse(self.driver.find_element(By.CSS_SELECTOR, "#grande .file")
                              .is_displayed())
         finally:
-            self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
+            self.page.print_media(False)
+
+
+class Link(PageTest):
+    """The link of a glyph draws it again, as the newest of its series, from its seed."""
+
+    def href(self, where):
+        return self.driver.find_element(By.CSS_SELECTOR, where + " a.copia").get_attribute(
+            "href")
+
+    def test_a_link_draws_its_anagram_at_once_and_goes_on(self):
+        expected, files = console_transcript("ciao mondo", "ssssn", 5)
+        self.open("?seed=5")
+        self.type_phrase("ciao mondo")
+        for _ in range(3):
+            self.key("s", AGAIN)
+        self.assertIn("seme 5", self.driver.find_element(By.CSS_SELECTOR,
+                                                          "#grande figcaption").text)
+        link = self.href("#grande")
+        self.assertEqual(link, self.origin + "/index.html?seed=5&form=DNMOAIC&n=3&method=ruota")
+        self.assertEqual(self.href("#sigilli figure:nth-child(3)"), link)
+        # Opened, anagram 3 at once, then 4 on Sì: the program's own series from 3 on, with
+        # the form for a phrase; the phrase itself is nowhere.
+        with tempfile.TemporaryDirectory() as folder:
+            series, linked = run_sigillo(["--seed", "5", "--from", "3", "--", "CIAOMND"],
+                                         "ssn", folder)
+        self.driver.get(link)
+        self.until_shown(AGAIN)
+        anagrams = anagram_files(files)
+        self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, "#grande .titolo").text,
+                         "Possibilita' 3 · " + anagrams[2][:-4].split("-", 2)[2])
+        self.assertEqual(self.focused(), "dialogo")
+        self.key("s", AGAIN)
+        self.key("n", "n\n")
+        self.assertEqual(self.dialogue(), series)
+        self.assertNotIn("ciao", self.dialogue())
+        figures = self.figures()
+        self.assertEqual([f.find_element(By.CSS_SELECTOR, "a[download]").get_attribute(
+            "download") for f in figures], anagrams[2:4])
+        self.assertEqual(sorted(linked), sorted(anagrams[2:4] + ["sigillo-forma-DNMOAIC.svg"]))
+        for figure, name in zip(figures, anagrams[2:4]):
+            self.assertEqual(self.fetched(figure.find_element(
+                By.CSS_SELECTOR, "a[download]").get_attribute("href")), files[name])
+        # Begun again, the dialogue asks for a phrase, with the link's seed.
+        self.begin_again()
+        self.assertTrue(self.driver.current_url.endswith("/index.html?seed=5"))
+        self.type_phrase("ciao mondo")
+        self.key("s", AGAIN)
+        self.assertIn(anagrams[0][:-4].split("-", 2)[2], self.dialogue())
+
+    def test_a_clock_seed_is_shown_and_linked(self):
+        self.open()
+        self.type_phrase("luna")
+        self.key("s", AGAIN)
+        seed = self.driver.find_element(By.CSS_SELECTOR, "#grande .seme").text
+        self.assertRegex(seed, r"^seme -?\d+$")
+        svg = self.fetched(self.driver.find_element(By.CSS_SELECTOR, "#grande a[download]")
+                           .get_attribute("href"))
+        self.assertIn(", " + seed + "</desc>", svg)
+        self.assertIn("?seed=%s&form=ANUL&n=1&" % seed.split()[1], self.href("#grande"))
+        # The form's glyph has no link: it is no anagram of a series.
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#forma a.copia"), [])
+
+    def test_every_parameter_is_checked(self):
+        for query, said in [
+                ("?seed=5&form=dnmoaic&n=3", "form="), ("?seed=5&form=AAB&n=3", "form="),
+                ("?seed=5&form=&n=3", "form="), ("?seed=5&form=DNM-OA&n=3", "form="),
+                ("?seed=5&form=%s&n=3" % ("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789" + "A"), "form="),
+                ("?seed=5&form=DNMOAIC&n=0", "n="), ("?seed=5&form=DNMOAIC&n=1000001", "n="),
+                ("?seed=5&form=DNMOAIC&n=3x", "n="), ("?seed=5&form=DNMOAIC&n=3&method=tondo",
+                                                      "method="),
+                ("?seed=5&form=DNMOAIC", "insieme"), ("?form=DNMOAIC&n=3", "insieme"),
+                ("?seed=x&form=DNMOAIC&n=3", "?seed=")]:
+            with self.subTest(query=query):
+                self.open(query)
+                error = self.driver.find_element(By.ID, "errore")
+                self.assertTrue(error.is_displayed())
+                self.assertIn(said, error.text)
+                self.assertEqual(self.dialogue(), "\n" + PROMPT)
+                self.assertFalse(self.driver.find_element(By.ID, "grande").is_displayed())
+        # The largest number there is, and a sign, are taken.
+        self.open("?seed=%2B5&form=DNMOAIC&n=+1000000&method=ruota")
+        self.until_shown(AGAIN)
+        self.assertFalse(self.driver.find_element(By.ID, "errore").is_displayed())
+        self.assertIn("Possibilita' 1000000", self.dialogue())
+
+    def open(self, query=""):
+        self.driver.get(self.origin + "/index.html" + query)
+        WebDriverWait(self.driver, 10).until(lambda d: self.dialogue().endswith(" ? : "))
+
+
+class Endurance(PageTest):
+    def test_600_answers_at_the_speed_of_a_held_key(self):
+        # About 30 a second, as a key held down repeats. The browser's memory stays within
+        # bounds, as one canvas draws every PNG; the gallery's length is right at once, so that
+        # a scroll to its bottom shows its last figures.
+        self.open("?seed=3")
+        self.type_phrase("ciao mondo")
+        self.js("""window.canvases = 0;
+            const create = document.createElement.bind(document);
+            document.createElement = (name, ...rest) => {
+                if (String(name).toLowerCase() === 'canvas') ++window.canvases;
+                return create(name, ...rest);
+            };""")
+        before = self.page.memory()
+        self.answers(600, 33)
+        grown = self.page.memory() - before
+        print("\nmemory after 600 answers: %+.0f MiB" % (grown / 2 ** 20), file=sys.stderr)
+        self.assertLessEqual(self.js("return window.canvases"), 1)
+        self.assertLess(grown, 256 * 2 ** 20)
+        self.assertEqual(len(self.figures()), 600)
+        self.js("scrollTo(0, document.documentElement.scrollHeight)")
+        WebDriverWait(self.driver, 5).until(lambda d: self.js("""
+            return scrollY + innerHeight >= document.documentElement.scrollHeight - 1"""))
+        last = self.js("""const f = [...document.querySelectorAll('#sigilli figure')].at(-1);
+                          const r = f.getBoundingClientRect();
+                          return [r.top, r.bottom, innerHeight];""")
+        self.assertGreaterEqual(last[0], 0)
+        self.assertLessEqual(last[1], last[2] + 1)
+        # Its length stays as it was told, wherever it is scrolled.
+        length = self.js("return document.documentElement.scrollHeight")
+        for place in [0.5, 0.25, 0.75, 1]:
+            self.js("scrollTo(0, arguments[0] * document.documentElement.scrollHeight)", place)
+            self.js("return new Promise((r) => requestAnimationFrame(() => setTimeout(r, 50)))")
+        self.assertAlmostEqual(self.js("return document.documentElement.scrollHeight"), length,
+                               delta=length / 100)
 
 
 class Files(PageTest):
@@ -469,6 +790,28 @@ class Files(PageTest):
         self.assertEqual(self.page.server.failed, [])
         self.assertTrue(self.js("""return document.querySelector('link[rel=icon]').href
                                           .endsWith('/favicon.svg')"""))
+
+    def test_a_program_that_cannot_be_loaded_is_told(self):
+        # Without its WebAssembly the page says so, and what to try, and the phrase can never be
+        # typed in vain; without JavaScript, <noscript> says the page needs it.
+        with tempfile.TemporaryDirectory() as broken:
+            for name in os.listdir(SITE):
+                if name != "sigillo.wasm":
+                    shutil.copy(os.path.join(SITE, name), broken)
+            server, origin = serve(broken)
+            try:
+                self.driver.get(origin + "/index.html")
+                error = self.driver.find_element(By.ID, "errore")
+                WebDriverWait(self.driver, 10).until(lambda d: error.is_displayed())
+                self.assertIn("non si è potuto caricare", error.text)
+                self.assertIn("Ricarica la pagina", error.text)
+                self.assertFalse(self.driver.find_element(By.ID, "frase").is_enabled())
+            finally:
+                server.shutdown()
+        with open(os.path.join(SITE, "index.html"), encoding="utf-8") as f:
+            html = f.read()
+        self.assertRegex(html, r"<noscript>[^<]*<p[^>]*>Questa pagina ha bisogno di JavaScript")
+        self.assertRegex(html, r'<input id="frase" disabled')
 
     def test_opened_from_disk_it_says_how_to_serve_it(self):
         self.driver.get("file://" + os.path.abspath(os.path.join(SITE, "index.html")))
