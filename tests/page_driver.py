@@ -98,6 +98,25 @@ def _resident(pid):
     return total
 
 
+def answer_held(driver, count, pause_ms):
+    """At a yes/no question of the page, answers yes `count` times by keys on the dialogue,
+    `pause_ms` after each next question: 33 is the speed of a key held down."""
+    driver.set_script_timeout(240)
+    driver.execute_async_script("""
+        const [count, pause, done] = arguments, dialogo = document.getElementById('dialogo');
+        const risposte = document.getElementById('risposte');
+        const wait = (ms) => new Promise((r) => setTimeout(r, ms));
+        (async () => {
+            for (let i = 0; i < count; ++i) {
+                dialogo.dispatchEvent(new KeyboardEvent('keydown',
+                    {key: 's', bubbles: true, cancelable: true}));
+                while (risposte.hidden) await wait(0);
+                await wait(pause);
+            }
+            done();
+        })();""", count, pause_ms)
+
+
 def answer_times(driver):
     """At a yes/no question of the page, answers yes 5,020 times by keys on the dialogue; the
     time per answer, from the key to the next question laid out, as the median of the 11th to

@@ -23,7 +23,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-from page_driver import Page, answer_times, serve
+from page_driver import Page, answer_held, answer_times, serve
 
 SITE, SIGILLO = sys.argv[1], sys.argv[2]
 SHOTS = sys.argv[3] if len(sys.argv) > 3 else None
@@ -124,21 +124,7 @@ class PageTest(unittest.TestCase):
         self.until_shown(PROMPT)
 
     def answers(self, count, pause_ms=0):
-        """Answers yes `count` times by keys on the dialogue, `pause_ms` apart."""
-        self.driver.set_script_timeout(240)
-        self.driver.execute_async_script("""
-            const [count, pause, done] = arguments, dialogo = document.getElementById('dialogo');
-            const risposte = document.getElementById('risposte');
-            const wait = (ms) => new Promise((r) => setTimeout(r, ms));
-            (async () => {
-                for (let i = 0; i < count; ++i) {
-                    dialogo.dispatchEvent(new KeyboardEvent('keydown',
-                        {key: 's', bubbles: true, cancelable: true}));
-                    while (risposte.hidden) await wait(0);
-                    await wait(pause);
-                }
-                done();
-            })();""", count, pause_ms)
+        answer_held(self.driver, count, pause_ms)
 
     def newest_line_in_view(self):
         """Whether the transcript's last character stands inside its box."""
