@@ -657,19 +657,28 @@ class Endurance(PageTest):
         # a scroll to its bottom shows its last figures.
         self.open("?seed=3")
         self.type_phrase("ciao mondo")
-        self.js("""window.canvases = 0;
+        self.js("""window.canvases = window.pngs = 0;
             const create = document.createElement.bind(document);
             document.createElement = (name, ...rest) => {
                 if (String(name).toLowerCase() === 'canvas') ++window.canvases;
                 return create(name, ...rest);
+            };
+            const url = URL.createObjectURL;
+            URL.createObjectURL = (blob) => {
+                if (blob.type === 'image/png') ++window.pngs;
+                return url(blob);
             };""")
+        # Answers faster than frames are drawn: a glyph replaced before it was shown gets no
+        # PNG.
+        self.answers(100)
+        self.assertLess(self.js("return window.pngs"), 20)
         before = self.page.memory()
         self.answers(600, 33)
         grown = self.page.memory() - before
         print("\nmemory after 600 answers: %+.0f MiB" % (grown / 2 ** 20), file=sys.stderr)
         self.assertLessEqual(self.js("return window.canvases"), 1)
         self.assertLess(grown, 256 * 2 ** 20)
-        self.assertEqual(len(self.figures()), 600)
+        self.assertEqual(len(self.figures()), 700)
         self.js("scrollTo(0, document.documentElement.scrollHeight)")
         WebDriverWait(self.driver, 5).until(lambda d: self.js("""
             return scrollY + innerHeight >= document.documentElement.scrollHeight - 1"""))

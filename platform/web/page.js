@@ -71,7 +71,9 @@ frase.addEventListener("paste", (event) => {
     frase.setRangeText(text.slice(0, end), frase.selectionStart, frase.selectionEnd, "end");
     keepPhrase();
 });
-frase.addEventListener("input", keepPhrase);
+// Not while an input method composes a character, whose text is not yet the phrase's.
+frase.addEventListener("input", (event) => event.isComposing || keepPhrase());
+frase.addEventListener("compositionend", keepPhrase);
 
 function keepPhrase() {
     let value = frase.value, caret = frase.selectionEnd ?? value.length;
@@ -354,20 +356,18 @@ addEventListener("resize", () => {
     sizeLastGroup();
 });
 
-// The newest glyph, whose PNG is made once it has been shown and the page is idle, or a tenth
-// of a second after: not for a glyph that a newer one replaced before it was shown, nor while
-// answers come faster than a PNG is drawn (7 ms), which would make each answer cost more than
-// the last.
-let newest = null, idle = 0, form = "";
+// The newest glyph, whose PNG is made when it has been shown for a tenth of a second and the
+// page is idle: not for a glyph that a newer one replaced before, as answers at the speed of a
+// held key do, which would make a PNG (7 ms) for each and every answer.
+let newest = null, form = "";
 const whenIdle = window.requestIdleCallback ?
-    (task) => requestIdleCallback(task, {timeout: 100}) : (task) => setTimeout(task, 100);
-const notIdle = window.cancelIdleCallback ?? clearTimeout;
+    (task) => requestIdleCallback(task, {timeout: 100}) : (task) => setTimeout(task, 0);
 
 function whenShown(glyph) {
-    requestAnimationFrame(() => {
-        if (newest !== glyph) return;
-        idle = whenIdle(() => newest === glyph && glyph.pngUrl().catch(() => {}));
-    });
+    const still = () => newest === glyph;
+    requestAnimationFrame(() => setTimeout(() => {
+        if (still()) whenIdle(() => still() && glyph.pngUrl().catch(() => {}));
+    }, 100));
 }
 
 // The newest glyph, large, with its caption, a legend, and the buttons that answer; a glyph of
@@ -394,7 +394,6 @@ function showLarge(glyph) {
 // before the series, and each anagram's in #sigilli, in order.
 function showFile(name, text) {
     newest?.stale();
-    notIdle(idle);
     if (name.startsWith("sigillo-forma")) form = describe(name, text).letters;
     const glyph = (newest = new Glyph(name, text, form));
     showLarge(glyph);
@@ -564,7 +563,6 @@ function start({focus = true} = {}) {
     urls = [];
     newest = null;
     form = "";
-    notIdle(idle);
     waiting = null;
     dialogo.replaceChildren();
     block = null;
