@@ -13,7 +13,7 @@ namespace sigillo {
 // An entry of the table: from `first` on, up to the next entry, a character takes `columns`.
 // Packed in 32 bits, so that the table takes few pages: they are mapped with the program even
 // where no line is edited.
-constexpr std::uint32_t change(char32_t first, unsigned columns) {
+constexpr std::uint32_t packed_width(char32_t first, unsigned columns) {
     return static_cast<std::uint32_t>(first) << 2 | columns;
 }
 

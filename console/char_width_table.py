@@ -82,8 +82,9 @@ def main():
     print("// Where the columns change, in order: from each first code point on, up to the next.")
     print("// clang-format off")
     print(f"inline constexpr std::array<std::uint32_t, {len(changes)}> width_changes = {{")
-    for i in range(0, len(changes), 4):
-        row = ", ".join(f"change(0x{first:05X}, {columns})" for first, columns in changes[i:i + 4])
+    for i in range(0, len(changes), 3):
+        row = ", ".join(f"packed_width(0x{first:05X}, {columns})"
+                        for first, columns in changes[i:i + 3])
         print(f"    {row},")
     print("};")
     print("// clang-format on\n")

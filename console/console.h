@@ -1,7 +1,8 @@
 #pragma once
 // What the program needs of the platform: text out, a line in, one key in, the clock, a word on
-// standard error, folders to write files into, and what a picture of text may be. Every build
-// has all of them; a platform without files refuses every folder.
+// standard error, folders to write files into, and what a picture of text may be. A platform
+// must give the first five; for the rest it may keep the defaults, which suit a platform that
+// lacks them: no folders, no pictures, no terminal behind standard error.
 
 #include <cstdint>
 #include <optional>
@@ -60,20 +61,23 @@ public:
     // Writes a message, whole lines, on standard error at once.
     virtual void complain(std::string_view message) = 0;
 
-    // Whether standard error is a terminal, where a person reads it beside the dialogue.
-    virtual bool errors_at_terminal() const = 0;
+    // Whether standard error is a terminal, where a person reads it beside the dialogue. By
+    // default it is not.
+    virtual bool errors_at_terminal() const { return false; }
 
-    // The folder at `path`, to write files into, or why it cannot be.
-    virtual OpenedFolder open_folder(std::string_view path) = 0;
+    // The folder at `path`, to write files into, or why it cannot be. By default every folder is
+    // refused, as by a platform that writes no files.
+    virtual OpenedFolder open_folder(std::string_view /*path*/) { return Fault::folder_unwritable; }
 
-    // What a picture written now may be.
-    virtual PictureRoom picture_room() const = 0;
+    // What a picture written now may be. By default none can be shown.
+    virtual PictureRoom picture_room() const { return {}; }
 
-    // Who reads the phrase's line at this platform's console.
-    virtual LineInput line_input() const = 0;
+    // Who reads the phrase's line at this platform's console. By default the program's own line
+    // editor.
+    virtual LineInput line_input() const { return LineInput::editor; }
 
-    // How the bytes it reads spell the letters beyond ASCII.
-    virtual Charset charset() const = 0;
+    // How the bytes it reads spell the letters beyond ASCII. By default UTF-8, the program's own.
+    virtual Charset charset() const { return Charset::utf8; }
 };
 
 }  // namespace sigillo

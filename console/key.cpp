@@ -155,10 +155,10 @@ std::string_view key_echo(std::span<const unsigned char> key) {
     return letter.length == key.size() && letter.code >= 0xA0 ? text : std::string_view{};
 }
 
-std::string_view code_page_echo(const unsigned char& key) {
+std::string code_page_echo(unsigned char key) {
     if (key == '\r') return "\n";
     if (key < 0x20 || key == 0x7F) return {};
-    return {reinterpret_cast<const char*>(&key), 1};
+    return std::string(1, static_cast<char>(key));
 }
 
 }  // namespace sigillo

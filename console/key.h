@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "console/utf8.h"
@@ -86,7 +87,7 @@ void split_keys(std::span<const unsigned char> bytes, Each each) {
 std::string_view key_echo(std::span<const unsigned char> key);
 
 // What a console that shows a code page echoes for a key, one byte there: its glyph, Enter (CR)
-// as a line end, and nothing for the other control bytes. The text points at `key`.
-std::string_view code_page_echo(const unsigned char& key);
+// as a line end, and nothing for the other control bytes.
+std::string code_page_echo(unsigned char key);
 
 }  // namespace sigillo

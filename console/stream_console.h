@@ -5,16 +5,13 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
 
 #include "console/console.h"
 #include "console/key.h"
-
-#ifndef SIGILLO_STREAM_BUFFER
-#define SIGILLO_STREAM_BUFFER (64 * 1024)
-#endif
 
 namespace sigillo {
 
@@ -53,6 +50,9 @@ public:
             std::string_view input_failed);
 
 protected:
+    // `in` and `out` are the buffers each way, which must outlive the console.
+    StreamConsole(std::span<char> in, std::span<char> out) : in_(in), out_(out) {}
+
     // Reads at most buf.size() bytes from the stream, waiting if none are at hand; 0 means end
     // of input, after which the stream is never read again. A stream that cannot be read throws
     // InputError.
@@ -66,7 +66,7 @@ protected:
 
     // The next input byte, without taking it. `most` bounds what a read from the stream may take,
     // so that a terminal gives up no byte beyond the key it is asked for.
-    std::optional<unsigned char> peek(std::size_t most = buffer_size);
+    std::optional<unsigned char> peek(std::size_t most = std::numeric_limits<std::size_t>::max());
     // Takes the byte that peek returned.
     void take() { ++in_pos_; }
     bool has_buffered() const { return in_pos_ < in_end_; }
@@ -86,15 +86,26 @@ protected:
     }
 
 private:
-    // Each way. The build may set less for a platform with little room.
-    static constexpr std::size_t buffer_size = SIGILLO_STREAM_BUFFER;
-    std::array<char, buffer_size> in_;
+    std::span<char> in_;
     std::size_t in_pos_ = 0;
     std::size_t in_end_ = 0;
     bool at_end_ = false;
-    std::array<char, buffer_size> out_;
+    std::span<char> out_;
     std::size_t out_len_ = 0;
     bool line_open_ = false;
+};
+
+// A StreamConsole with buffers of `size` bytes each way: large blocks, unless the platform has
+// little room.
+template <std::size_t size = 64 * 1024>
+class BufferedStreamConsole : public StreamConsole {
+protected:
+    // The buffers are made after StreamConsole, which only keeps where they are until it is used.
+    BufferedStreamConsole() : StreamConsole(in_buffer_, out_buffer_) {}
+
+private:
+    std::array<char, size> in_buffer_;
+    std::array<char, size> out_buffer_;
 };
 
 }  // namespace sigillo

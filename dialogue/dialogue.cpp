@@ -145,7 +145,9 @@ int show_anagrams(Console& con, Heap& heap, std::string_view word, const Options
 int run_program(Console& con, Heap& heap, std::span<const char* const> args) {
     const auto parsed = parse_options(args);
     if (const auto* error = std::get_if<UsageError>(&parsed)) {
-        con.complain(texts::complaint(error->fault, error->argument).append(texts::usage_hint));
+        con.complain(texts::complaint(error->fault, error->argument)
+                         .append(error->choices)
+                         .append(texts::usage_hint));
         return 2;
     }
     const Options& options = std::get<Options>(parsed);
@@ -170,7 +172,7 @@ int run_program(Console& con, Heap& heap, std::span<const char* const> args) {
         folder = std::move(std::get<std::unique_ptr<Folder>>(opened));
     }
     const std::unique_ptr<Glyphs> glyphs =
-        folder || options.draw ? glyph_output(con, options.draw, std::move(folder),
+        folder || options.draw ? glyph_output(con, options.draw, options.drawing, std::move(folder),
                                               options.svg_folder.value_or(""), options.seed)
                                : nullptr;
     const int status = run_dialogue(con, heap, options, glyphs.get());

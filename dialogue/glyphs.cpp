@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "dialogue/symbols.h"
 #include "dialogue/texts.h"
 #include "sigil/glyph.h"
 #include "sigil/picture.h"
@@ -11,6 +12,14 @@
 namespace sigillo {
 
 namespace {
+
+// The drawing numbers the symbols, the simplified form knows them by its alphabet: each symbol
+// of a form has its number, its own, and a glyph holds as many letters as a form.
+static_assert(sigil::symbol_count == max_letters);
+static_assert(std::all_of(symbols.begin(), symbols.end(), [](char symbol) {
+    const std::size_t number = sigil::symbol_number(symbol);
+    return number != 0 && sigil::symbol_of(number) == symbol;
+}));
 
 // Each line of a picture starts with the tab that the anagram's letters stand after, so that
 // it stands under them.
@@ -25,12 +34,12 @@ constexpr int lines_besides = 7;
 constexpr int least_rows = 4;
 
 // How many cells down a picture on `screen` takes, twice as many across: 40 × 20 in a pipe or a
-// file; at a terminal as many as it holds with the lines around it, and with no row wrapped; 0
-// when that is too few.
+// file; at a terminal as many as it holds with the lines around it, and with no row wrapped, so
+// that a large screen shows a finer picture; 0 when that is too few.
 int picture_rows_on(const std::optional<Cells>& screen) {
     if (!screen) return sigil::picture_rows;
-    const int rows = std::min({sigil::picture_rows, screen->rows - lines_besides,
-                               (screen->columns - columns_besides) / 2});
+    const int rows =
+        std::min(screen->rows - lines_besides, (screen->columns - columns_besides) / 2);
     return rows < least_rows ? 0 : rows;
 }
 
@@ -46,28 +55,27 @@ std::string indented(std::string_view lines) {
 
 class GlyphOutput final : public Glyphs {
 public:
-    GlyphOutput(Console& con, bool draw, std::unique_ptr<Folder> folder,
+    GlyphOutput(Console& con, bool draw, sigil::Drawing drawing, std::unique_ptr<Folder> folder,
                 std::string_view folder_path, std::optional<std::int16_t> seed)
         : con_(con),
           draw_(draw),
+          drawing_(drawing),
           folder_(std::move(folder)),
           folder_path_(folder_path),
           seed_(seed) {}
 
     void form_shown(std::string_view form) override {
-        const sigil::Glyph glyph = sigil::glyph_of(form);
-        if (draw_ && !form.empty()) con_.write(picture(glyph));
-        save("sigillo-forma", form, glyph, {form, std::nullopt, seed_});
+        if (draw_ && !form.empty()) con_.write(picture(form));
+        save(form, std::nullopt, seed_);
     }
 
     void anagram_shown(std::int64_t number, std::string_view letters, std::int16_t seed) override {
-        const sigil::Glyph glyph = sigil::glyph_of(letters);
         // The letters' line is still open; an empty glyph draws nothing, not even its end.
         if (draw_ && !letters.empty()) {
             con_.write("\n");
-            con_.write(picture(glyph));
+            con_.write(picture(letters));
         }
-        save("sigillo-" + std::to_string(number), letters, glyph, {letters, number, seed});
+        save(letters, number, seed);
     }
 
     int dialogue_ended(int status) override {
@@ -78,21 +86,21 @@ public:
 
 private:
     // The picture as the console can show it now, or the line that says why it cannot.
-    std::string picture(const sigil::Glyph& glyph) const {
+    std::string picture(std::string_view letters) const {
         const PictureRoom room = con_.picture_room();
         if (room.script == Script::none) return indented(texts::picture_not_shown);
         const int rows = picture_rows_on(room.screen);
         if (rows == 0) return indented(texts::picture_too_small);
+        const sigil::Glyph glyph = sigil::glyph_of(letters, {drawing_.method, false});
         return indented(room.script == Script::braille ? sigil::braille_of(glyph, rows)
                                                        : sigil::half_blocks_of(glyph, rows));
     }
 
-    // Named so that a person finds a glyph by its number and its letters.
-    void save(std::string stem, std::string_view letters, const sigil::Glyph& glyph,
-              const sigil::Caption& caption) {
+    void save(std::string_view letters, std::optional<std::int64_t> number,
+              std::optional<std::int16_t> seed) {
         if (!folder_) return;
-        if (!letters.empty()) stem.append("-").append(letters);
-        const Folder::Saved saved = folder_->save(stem, ".svg", sigil::svg_of(glyph, caption));
+        const GlyphFile file = glyph_file(letters, number, seed, drawing_);
+        const Folder::Saved saved = folder_->save(file.stem, ".svg", file.svg);
         if (!saved.fault) {
             ++written_;
             return;
@@ -105,6 +113,7 @@ private:
 
     Console& con_;
     bool draw_;
+    sigil::Drawing drawing_;
     std::unique_ptr<Folder> folder_;
     std::string_view folder_path_;
     std::optional<std::int16_t> seed_;
@@ -114,10 +123,23 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Glyphs> glyph_output(Console& con, bool draw, std::unique_ptr<Folder> folder,
-                                     std::string_view folder_path,
+// Named so that a person finds a glyph by its number and its letters, and one folder holds a
+// glyph drawn in several ways.
+GlyphFile glyph_file(std::string_view letters, std::optional<std::int64_t> number,
+                     std::optional<std::int16_t> seed, sigil::Drawing drawing) {
+    GlyphFile file{"sigillo-" + (number ? std::to_string(*number) : std::string("forma")),
+                   sigil::svg_of(sigil::glyph_of(letters, drawing), {letters, number, seed})};
+    if (!letters.empty()) file.stem.append("-").append(letters);
+    if (drawing.method != sigil::Method::wheel) {
+        file.stem.append("-").append(sigil::name_of(drawing.method));
+    }
+    return file;
+}
+
+std::unique_ptr<Glyphs> glyph_output(Console& con, bool draw, sigil::Drawing drawing,
+                                     std::unique_ptr<Folder> folder, std::string_view folder_path,
                                      std::optional<std::int16_t> seed) {
-    return std::make_unique<GlyphOutput>(con, draw, std::move(folder), folder_path, seed);
+    return std::make_unique<GlyphOutput>(con, draw, drawing, std::move(folder), folder_path, seed);
 }
 
 }  // namespace sigillo

@@ -17,9 +17,8 @@ void Phrase::append(std::string_view text) {
 namespace {
 
 using Option = OptionRow::Option;
-using Known = OptionRow;
 
-constexpr Known rows[] = {
+constexpr OptionRow rows[] = {
     {Option::seed, 's', "seed", "N",
      "genera gli anagrammi dal seme N, un intero da -32768 a 32767, invece che dall'orologio: "
      "uno stesso seme da' sempre gli stessi anagrammi",
@@ -32,38 +31,87 @@ constexpr Known rows[] = {
      "conta ogni lettera accentata come la sua lettera senza accento, nella codifica della "
      "console",
      false},
-    {Option::svg, 0, "svg", "CARTELLA",
-     "scrive anche ogni glifo mostrato, della forma e di ogni anagramma, come file SVG nella "
-     "CARTELLA, senza mai sovrascrivere un file che c'e' gia'",
-     true},
+    {.option = Option::svg,
+     .letter = 0,
+     .name = "svg",
+     .value = "CARTELLA",
+     .help = "scrive anche ogni glifo mostrato, della forma e di ogni anagramma, come file SVG "
+             "nella CARTELLA, senza mai sovrascrivere un file che c'e' gia'",
+     .drawing = true,
+     .folder = true},
     {Option::draw, 0, "draw", "", "disegna anche ogni glifo mostrato sotto le sue lettere", true},
+#if SIGILLO_DRAWING
+    {.option = Option::method,
+     .letter = 'm',
+     .name = "method",
+     .value = "NOME",
+     .help = "disegna i glifi con il metodo NOME: ruota, il predefinito; cerchio, i 36 simboli "
+             "su un solo anello; o il quadrato magico di un pianeta: saturno, giove, marte, "
+             "sole, venere, mercurio o luna; basta l'inizio del nome, se non e' ambiguo",
+     .drawing = true,
+     .words = sigil::method_names},
+    {Option::guide, 'g', "guide", "",
+     "disegna in grigio nei file SVG, sotto ogni glifo, la costruzione del metodo con le sue "
+     "lettere o i suoi numeri",
+     true},
+#endif
     {Option::help, 'h', "help", "", "mostra questo aiuto ed esce", false},
     {Option::version, 'V', "version", "", "mostra la versione e la licenza ed esce", false},
 };
 
-// The option whose long name is `name`, or else the one whose name begins with it. Its fault
-// when there is none, or more than one.
-std::variant<const Known*, std::string_view> by_name(std::string_view name, bool drawing) {
-    const Known* found = nullptr;
+}  // namespace
+
+std::variant<const OptionRow*, std::string_view> option_named(std::string_view name, bool drawing) {
+    const OptionRow* found = nullptr;
     bool ambiguous = false;
-    for (const Known& k : rows) {
-        if (k.drawing && !drawing) continue;
-        if (k.name == name) return &k;
-        if (!k.name.starts_with(name)) continue;
+    for (const OptionRow& row : rows) {
+        if (row.drawing && !drawing) continue;
+        if (row.name == name) return &row;
+        if (!row.name.starts_with(name)) continue;
         ambiguous = found != nullptr;
-        found = &k;
+        found = &row;
     }
     if (ambiguous) return texts::ambiguous_option;
     if (!found) return texts::unknown_option;
     return found;
 }
 
-const Known* by_letter(char letter, bool drawing) {
-    for (const Known& k : rows) {
-        if (k.letter != 0 && k.letter == letter && (drawing || !k.drawing)) return &k;
+namespace {
+
+const OptionRow* by_letter(char letter, bool drawing) {
+    for (const OptionRow& row : rows) {
+        if (row.letter != 0 && row.letter == letter && (drawing || !row.drawing)) return &row;
     }
     return nullptr;
 }
+
+#if SIGILLO_DRAWING
+// The method named `text`, in any case, or else the one whose name begins with it. Its fault
+// when there is none, or more than one.
+std::variant<sigil::Method, std::string_view> method_named(std::string_view text) {
+    const auto begins = [text](std::string_view name) {
+        if (text.empty() || text.size() > name.size()) return false;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c =
+                text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+            if (c != name[i]) return false;
+        }
+        return true;
+    };
+    std::optional<sigil::Method> found;
+    bool ambiguous = false;
+    for (const sigil::Method method : sigil::methods) {
+        const std::string_view name = sigil::name_of(method);
+        if (!begins(name)) continue;
+        if (text.size() == name.size()) return method;
+        ambiguous = found.has_value();
+        found = method;
+    }
+    if (ambiguous) return texts::ambiguous_method;
+    if (!found) return texts::unknown_method;
+    return *found;
+}
+#endif
 
 // Text written on a console in lines of at most 79 columns, so that none wraps on a console of
 // 80.
@@ -153,11 +201,11 @@ private:
     bool long_option(std::string_view body) {
         const std::size_t eq = body.find('=');
         const std::string_view name = body.substr(0, eq);
-        const auto found = by_name(name, drawing_);
+        const auto found = option_named(name, drawing_);
         if (const auto* fault = std::get_if<std::string_view>(&found)) {
             return fail(*fault, "--" + std::string(name));
         }
-        const Known* option = std::get<const Known*>(found);
+        const OptionRow* option = std::get<const OptionRow*>(found);
         const std::string shown = "--" + std::string(option->name);
         if (eq == body.npos) return apply(*option, shown, std::nullopt);
         if (option->value.empty()) return fail(texts::unwanted_value, shown);
@@ -167,7 +215,7 @@ private:
     bool short_options(std::string_view letters) {
         for (std::size_t i = 0; i < letters.size(); ++i) {
             const std::string shown = {'-', letters[i]};
-            const Known* option = by_letter(letters[i], drawing_);
+            const OptionRow* option = by_letter(letters[i], drawing_);
             if (!option) return fail(texts::unknown_option, shown);
             if (!option->value.empty()) {
                 // The rest of the group is the value, if there is a rest.
@@ -181,7 +229,7 @@ private:
     }
 
     // `value` is the one given with the option itself; without it, a value is the next argument.
-    bool apply(const Known& option, const std::string& shown,
+    bool apply(const OptionRow& option, const std::string& shown,
                std::optional<std::string_view> value) {
         if (!option.value.empty() && !value) {
             if (next_ == args_.size()) return fail(texts::missing_value, shown);
@@ -200,6 +248,23 @@ private:
             case Option::draw:
                 options_.draw = true;
                 return true;
+#if SIGILLO_DRAWING
+            case Option::method: {
+                const auto method = method_named(*value);
+                if (const auto* fault = std::get_if<std::string_view>(&method)) {
+                    return fail(*fault, std::string(*value), texts::methods_line);
+                }
+                options_.drawing.method = std::get<sigil::Method>(method);
+                return true;
+            }
+            case Option::guide:
+                options_.drawing.guide = true;
+                return true;
+#else
+            case Option::method:  // no row without the drawing
+            case Option::guide:
+                break;
+#endif
             case Option::svg:
                 if (value->empty()) return fail(texts::missing_folder, shown);
                 options_.svg_folder = *value;
@@ -231,8 +296,8 @@ private:
         options_.phrase->append(word);
     }
 
-    bool fail(std::string_view fault, std::string argument) {
-        error_ = UsageError{fault, std::move(argument)};
+    bool fail(std::string_view fault, std::string argument, std::string_view choices = {}) {
+        error_ = UsageError{fault, std::move(argument), choices};
         return false;
     }
 
@@ -261,21 +326,21 @@ void write_help(Console& con, bool drawing, LineInput input) {
     help.end_line();
     help.paragraph(texts::help_about);
     help.paragraph(texts::help_phrase);
-    for (const Known& k : rows) {
-        if (k.drawing && !drawing) continue;
-        const char short_name[] = {'-', k.letter, ',', ' '};
+    for (const OptionRow& row : rows) {
+        if (row.drawing && !drawing) continue;
+        const char short_name[] = {'-', row.letter, ',', ' '};
         help.put("  ");
-        help.put(k.letter != 0 ? std::string_view(short_name, 4) : "    ");
+        help.put(row.letter != 0 ? std::string_view(short_name, 4) : "    ");
         help.put("--");
-        help.put(k.name);
-        if (!k.value.empty()) {
+        help.put(row.name);
+        if (!row.value.empty()) {
             help.put("=");
-            help.put(k.value);
+            help.put(row.value);
         }
         // At least two blanks between the names and their help.
         help.put("  ");
         help.pad_to(help_column);
-        help.words(k.help, help_column);
+        help.words(row.help, help_column);
     }
     help.end_line();
     help.paragraph(texts::help_keys(input));

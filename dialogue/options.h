@@ -13,6 +13,9 @@
 #include <variant>
 
 #include "console/console.h"
+#if SIGILLO_DRAWING
+#include "sigil/glyph.h"
+#endif
 
 namespace sigillo {
 
@@ -39,11 +42,15 @@ struct Options {
     static constexpr std::int64_t first_max = 1000000;
     // Accented letters count as their base letters in the simplified form.
     bool accents = false;
-    // Each glyph shown is also written as an SVG file into this folder. This and `draw` are
-    // never set in a build without the drawing.
+    // Each glyph shown is also written as an SVG file into this folder. This, `draw` and
+    // `drawing` are never set in a build without the drawing.
     std::optional<std::string_view> svg_folder;
     // Each glyph shown is also drawn under its letters.
     bool draw = false;
+#if SIGILLO_DRAWING
+    // How the glyphs are drawn, and whether their SVG files show the guide under them.
+    sigil::Drawing drawing;
+#endif
     // The words after the options, joined by single spaces; when given, nothing is asked for it.
     std::optional<Phrase> phrase;
 };
@@ -52,6 +59,7 @@ struct Options {
 struct UsageError {
     std::string_view fault;
     std::string argument;
+    std::string_view choices;  // the line that lists the values there are, for a bad one
 };
 
 // Whether this build draws glyphs; without the drawing, its options are unknown.
@@ -65,17 +73,27 @@ std::variant<Options, UsageError> parse_options(std::span<const char* const> arg
 
 // One option: the one place where its names, its value, its help and its needs are written.
 struct OptionRow {
-    enum class Option { seed, first, accents, svg, draw, help, version };
+    enum class Option { seed, first, accents, svg, draw, method, guide, help, version };
     Option option;
     char letter;             // 0: none
     std::string_view name;   // the long name, without its dashes
     std::string_view value;  // the value's name in the help; empty when it takes none
     std::string_view help;   // what it does, in Italian, as one paragraph
     bool drawing;            // known only in a build with the drawing
+    // What the completion offers as the value: a folder's name where `folder`, one of `words`
+    // where there are any, and nothing otherwise, where any text may do, as for a seed.
+    bool folder = false;
+    std::span<const std::string_view> words = {};
 };
 
 // Every option, in the order that --help lists them.
 std::span<const OptionRow> option_rows();
+
+// The option of option_rows() that a long name, without its dashes, names among those known
+// when `drawing`: the one of that name, or else the only one whose name begins with it. Its
+// fault when there is none, or more than one.
+std::variant<const OptionRow*, std::string_view> option_named(std::string_view name,
+                                                              bool drawing = build_draws);
 
 // Writes --help on `con`: the usage, what the program does, the options known when `drawing`,
 // and the keys that edit the phrase on a console whose line is read by `input`. No line is

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "console/charset.h"
-#include "sigil/symbols.h"
+#include "dialogue/symbols.h"
 
 namespace sigillo {
 

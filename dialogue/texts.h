@@ -1,6 +1,10 @@
 #pragma once
-// Every text the program writes, byte for byte. A formatted text is split around its value.
-// They are plain ASCII, whatever the code page of the console, so an accent is an apostrophe.
+// The dialogue's texts, its messages on standard error and the paragraphs of --help, byte for
+// byte. A formatted text is split around its value. They are plain ASCII, whatever the code page
+// of the console, so an accent is an apostrophe. The program writes a few texts besides: each
+// option's help, in its row of dialogue/options.cpp; the names of the SVG files, in
+// dialogue/glyphs.cpp; the names of the methods, in sigil/method.h; and the title, the
+// description and the guide's text inside each SVG file, in sigil/svg.cpp and sigil/guide.cpp.
 
 #include <cstdint>
 #include <string>
@@ -104,9 +108,15 @@ inline constexpr std::string_view unwanted_value = "l'opzione non accetta valori
 inline constexpr std::string_view bad_seed = "il seme deve essere un intero da -32768 a 32767";
 inline constexpr std::string_view bad_first = "il numero deve essere un intero da 1 a 1000000";
 inline constexpr std::string_view missing_folder = "manca il nome della cartella";
+inline constexpr std::string_view unknown_method = "metodo sconosciuto";
+inline constexpr std::string_view ambiguous_method = "metodo ambiguo";
 
-// --help, in paragraphs that help_text wraps, around the options' own lines; without the drawing
-// it tells nothing of its options and its glyphs.
+// After a method's fault, the methods there are, in sigil::methods' order.
+inline constexpr std::string_view methods_line =
+    "Metodi: ruota, cerchio, saturno, giove, marte, sole, venere, mercurio, luna.\n";
+
+// --help, in paragraphs that write_help wraps, around the options' own lines; without the
+// drawing it tells nothing of its options and its glyphs.
 inline constexpr std::string_view help_usage = "Uso: sigillo [OPZIONE]... [FRASE...]";
 inline constexpr std::string_view help_about =
     "Riduce la FRASE di un sigillo alla sua forma semplificata: le lettere e le cifre distinte "
@@ -136,7 +146,8 @@ constexpr std::string_view help_keys(LineInput input) {
 }
 inline constexpr std::string_view help_glyph =
     "Il glifo di un sigillo e' il percorso che unisce le sue lettere, nel loro ordine, su una "
-    "ruota dei 36 simboli: ogni anagramma e' un glifo diverso.";
+    "ruota dei 36 simboli, o con --method su un cerchio o sul quadrato magico di un pianeta: "
+    "ogni anagramma e' un glifo diverso.";
 // The exit statuses; the folder is named only where the drawing is.
 #define SIGILLO_HELP_STATUS(folder)                                                           \
     "Stato d'uscita: 0 se tutto va bene, 1 se manca la memoria per gli anagrammi, se non si " \

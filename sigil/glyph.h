@@ -1,35 +1,31 @@
 #pragma once
-// The glyph of a sequence of letters on the sigil wheel: the 36 symbols of a simplified form on
-// three rings of a 200 × 200 canvas, and the path that visits the letters in their order, from
-// a start circle to an end bar, in the square frame that fits it. Every drawing of a glyph, in
-// SVG or in the terminal, is made from this geometry, so one anagram gives the same glyph
-// everywhere.
+// The glyph of a sequence of letters: the path that visits the letters' points in their order,
+// from a start circle to an end bar, in the square frame that fits it, with the symbols placed
+// by one of the methods (sigil/method.h). Every drawing of a glyph, in SVG or in the terminal,
+// is made from this geometry, so one anagram drawn one way gives the same glyph everywhere.
 
 #include <array>
 #include <cstddef>
-#include <optional>
 #include <span>
 #include <string_view>
 
-#include "sigil/symbols.h"
+#include "sigil/method.h"
 
 namespace sigillo::sigil {
 
-// A point of the canvas: x grows rightward and y downward from the top left corner.
-struct Point {
-    double x = 0;
-    double y = 0;
-};
-
-inline constexpr double canvas = 200;
 // The marks and the stroke of a glyph framed by the whole canvas; a smaller frame scales them
 // down with its side.
 inline constexpr double circle_radius = 5;
+inline constexpr double repeat_radius = 2.5;
 inline constexpr double bar_length = 16;
 inline constexpr double stroke_width = 3;
 
-// Where a symbol stands: A-Z or 0-9; nothing for any other byte.
-std::optional<Point> position(char symbol);
+// How a glyph is drawn: where its symbols stand, and whether the construction is drawn faintly
+// under it, which only an SVG file shows.
+struct Drawing {
+    Method method = Method::wheel;
+    bool guide = false;
+};
 
 // A segment of the canvas.
 struct Segment {
@@ -44,29 +40,38 @@ struct Frame {
 };
 
 struct Glyph {
+    Drawing drawing;
     std::size_t letters = 0;  // none: nothing is drawn, in the whole canvas
-    // For two letters or more, a square of side max(60, e / 0.8) centred on the bounding box of
-    // the letters' points, e the larger of the box's width and height, so that the margin of a
-    // tenth of the side holds every mark; for one letter, a square of 40 centred on its point.
+    // With the guide, the whole canvas. Otherwise, for two points or more, a square of side
+    // max(60, e / 0.8) centred on the bounding box of the points, e the larger of the box's
+    // width and height, so that the margin of a tenth of the side holds every mark; for one
+    // point, a square of 40 centred on it.
     Frame frame;
-    Point start;  // the first letter's point, the centre of the start circle
+    Point start;  // the first point, the centre of the start circle
     double radius = circle_radius;
     double stroke = stroke_width;
-    // The path: from the circle's edge toward the second letter, then through each later letter
-    // in order. A single letter has none.
-    std::array<Point, max_letters> path{};
+    // The path: from the circle's edge toward the second point, then through each later point
+    // in order. Letters that follow one another in one cell are one point. A single point has
+    // none.
+    std::array<Point, symbol_count> path{};
     std::size_t path_size = 0;
-    // Centred on the last letter, across the last segment; for a single letter, across the line
-    // from the wheel's centre.
+    // Centred on the last point, across the last segment; for a single point, across the line
+    // from the canvas's centre, or level where the point is the centre.
     Segment bar;
+    // A circle of `repeat` about each point of the path that stands for letters in a row.
+    std::array<Point, symbol_count / 2> repeats{};
+    std::size_t repeat_count = 0;
+    double repeat = repeat_radius;
 
     std::span<const Point> path_points() const { return {path.data(), path_size}; }
+    std::span<const Point> repeat_points() const { return {repeats.data(), repeat_count}; }
 };
 
-// The glyph of `letters`, each of which stands on the wheel and appears at most once; at most
-// max_letters of them. With two letters or more, the marks and the stroke scale with the frame,
-// by its side over the canvas's; one letter has its marks at their whole size, in a frame a
-// fifth of the canvas, and the stroke scaled as every other glyph's.
-Glyph glyph_of(std::string_view letters);
+// The glyph of `letters` drawn as `drawing` says, each of which is A-Z or 0-9 and appears at
+// most once; at most symbol_count of them. With two points or more, the marks and the stroke
+// scale with the frame, by its side over the canvas's; one point has its circle and bar at their
+// whole size, and the stroke scaled as every other glyph's. Letters that all fall in one cell
+// are drawn as one letter.
+Glyph glyph_of(std::string_view letters, Drawing drawing = {});
 
 }  // namespace sigillo::sigil

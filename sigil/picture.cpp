@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "sigil/trig.h"
 
@@ -12,10 +13,11 @@ namespace sigillo::sigil {
 
 namespace {
 
-// Dots in rows, square, that show a frame: at most the braille picture's 80 × 80.
+// Dots in rows, square, that show a frame.
 class Raster {
 public:
-    Raster(const Frame& frame, int size) : frame_(frame), size_(size) {}
+    Raster(const Frame& frame, int size)
+        : frame_(frame), size_(size), dots_(static_cast<std::size_t>(size * size)) {}
 
     bool at(int x, int y) const { return dots_[static_cast<std::size_t>(y * size_ + x)]; }
 
@@ -87,12 +89,13 @@ private:
 
     Frame frame_;
     int size_;
-    std::array<bool, 4 * picture_rows * 4 * picture_rows> dots_{};
+    std::vector<std::uint8_t> dots_;  // one byte a dot, 0 or 1
 };
 
 Raster raster_of(const Glyph& glyph, int size) {
     Raster r(glyph.frame, size);
     r.circle(glyph.start, glyph.radius);
+    for (const Point p : glyph.repeat_points()) r.circle(p, glyph.repeat);
     const auto path = glyph.path_points();
     for (std::size_t i = 1; i < path.size(); ++i) r.segment({path[i - 1], path[i]});
     r.segment(glyph.bar);
@@ -108,7 +111,7 @@ void end_row(std::string& out, std::size_t row_start) {
 }  // namespace
 
 std::string braille_of(const Glyph& glyph, int rows) {
-    assert(rows >= 1 && rows <= picture_rows);
+    assert(rows >= 1);
     if (glyph.letters == 0) return {};
     const Raster r = raster_of(glyph, 4 * rows);
     // The dot bits of a cell, by column and then row.
@@ -140,7 +143,7 @@ std::string braille_of(const Glyph& glyph, int rows) {
 }
 
 std::string half_blocks_of(const Glyph& glyph, int rows) {
-    assert(rows >= 1 && rows <= picture_rows);
+    assert(rows >= 1);
     if (glyph.letters == 0) return {};
     const Raster r = raster_of(glyph, 2 * rows);
     constexpr std::array<char, 4> blocks = {' ', '\xDF', '\xDC', '\xDB'};  // by lower, upper

@@ -1,9 +1,9 @@
 #pragma once
 // A glyph as a picture of text for the terminal, showing its frame: `rows` cells down and twice
-// as many across, so that it stands square, from 1 × 2 up to 20 × 40 cells. Its lines are drawn
-// with Bresenham's algorithm and its start circle with the midpoint algorithm. Empty cells are
-// blanks, and each line ends "\n" with its trailing blanks dropped; an empty glyph gives no
-// picture at all.
+// as many across, so that it stands square, from 1 × 2 cells up. Its lines are drawn with
+// Bresenham's algorithm and its circles with the midpoint algorithm. Empty cells are blanks,
+// and each line ends "\n" with its trailing blanks dropped; an empty glyph gives no picture at
+// all. The guide is never drawn, since the picture cannot show its letters.
 
 #include <string>
 
@@ -11,7 +11,7 @@
 
 namespace sigillo::sigil {
 
-// The largest picture, in cells.
+// The picture where it is not fitted to a screen, in cells.
 inline constexpr int picture_rows = 20;
 inline constexpr int picture_columns = 2 * picture_rows;
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 
+#include "sigil/guide.h"
 #include "sigil/trig.h"
 
 namespace sigillo::sigil {
@@ -29,11 +30,49 @@ public:
         return *this;
     }
     Writer& point(Point p) { return number(p.x).text(" ").number(p.y); }
+    // ` name="value"`, the value a number.
+    Writer& attribute(std::string_view name, double value) {
+        return text(" ").text(name).text("=\"").number(value).text("\"");
+    }
+    Writer& circle(Point at, double radius) {
+        return text("<circle")
+            .attribute("cx", at.x)
+            .attribute("cy", at.y)
+            .attribute("r", radius)
+            .text("/>\n");
+    }
     std::string take() { return std::move(out_); }
 
 private:
     std::string out_;
 };
+
+// Black on any ground for a renderer that knows no media queries; light where the viewer asks
+// for a dark scheme. The selectors are the groups' own colours, so the groups need no names,
+// and reach only the file's own groups: a page that takes the drawing into its own document
+// keeps its own colours for it.
+constexpr std::string_view style =
+    "<style>@media (prefers-color-scheme: dark) {:root > [stroke=\"#000\"] {stroke: #eee} "
+    ":root > [stroke=\"#999\"] {stroke: #bbb} :root > [fill=\"#999\"] {fill: #bbb}}</style>\n";
+
+void write_guide(Writer& w, const Guide& guide) {
+    w.text("<g fill=\"none\" stroke=\"#999\" stroke-width=\"0.5\">\n");
+    for (const double radius : guide.rings) {
+        w.circle(centre, radius);
+    }
+    for (const Guide::Line& line : guide.lines) {
+        w.text("<line").attribute("x1", line.from.x).attribute("y1", line.from.y);
+        w.attribute("x2", line.to.x).attribute("y2", line.to.y).text("/>\n");
+    }
+    w.text("</g>\n<g fill=\"#999\" font-family=\"sans-serif\"")
+        .attribute("font-size", guide.text_size);
+    w.text(" text-anchor=\"middle\" dominant-baseline=\"central\">\n");
+    for (const Label& label : guide.labels) {
+        w.text("<text").attribute("x", label.at.x).attribute("y", label.at.y).text(">");
+        w.text(label.text).text("</text>\n");
+    }
+    w.text("</g>\n");
+}
 
 }  // namespace
 
@@ -53,12 +92,15 @@ std::string svg_of(const Glyph& glyph, const Caption& caption) {
         w.text("Forma semplificata ").text(caption.letters);
     }
     if (caption.seed) w.text(", seme ").integer(*caption.seed);
-    w.text("</desc>\n");
+    const Method method = glyph.drawing.method;
+    if (method != Method::wheel) w.text(", metodo ").text(name_of(method));
+    w.text("</desc>\n").text(style);
+    if (glyph.drawing.guide) write_guide(w, guide_of(method));
     if (glyph.letters > 0) {
         w.text("<g fill=\"none\" stroke=\"#000\" stroke-width=\"").number(glyph.stroke);
         w.text("\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n");
-        w.text("<circle cx=\"").number(glyph.start.x).text("\" cy=\"").number(glyph.start.y);
-        w.text("\" r=\"").number(glyph.radius).text("\"/>\n");
+        w.circle(glyph.start, glyph.radius);
+        for (const Point p : glyph.repeat_points()) w.circle(p, glyph.repeat);
         if (glyph.path_size > 0) {
             w.text("<path d=\"M");
             const char* command = "";

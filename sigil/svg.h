@@ -1,7 +1,8 @@
 #pragma once
 // A glyph as a standalone SVG file: no external resource, 100 mm square, its view the glyph's
-// frame; title first, then a description that says how to have the glyph again, and the
-// drawing in straight segments only.
+// frame; title first, then a description that says how to have the glyph again, its method
+// among it, and the drawing in straight segments only, over the guide when it is asked for. It
+// is black on a transparent ground, and light where the viewer asks for a dark scheme.
 // Numbers have one decimal and no locale, so the same glyph always gives the same bytes.
 
 #include <cstdint>

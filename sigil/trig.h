@@ -1,7 +1,7 @@
 #pragma once
 // The little arithmetic the drawing needs, done here rather than by the C maths library: the
-// drawing is rarely asked for, and the maths library's pages would otherwise be in memory in
-// every run, costing as much as the rest of the program.
+// symbols' points are worked out when the program is compiled, and std::sin and std::cos are not
+// constexpr in C++20.
 
 #include <cstdint>
 #include <numbers>

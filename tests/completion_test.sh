@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The bash completion: it is registered for sigillo, offers every option that `sigillo --help`
-# lists, and only folders after --svg. Usage: completion_test.sh COMPLETION_FILE SIGILLO
+# The bash completion that the build writes: it is registered for sigillo, offers every option
+# that `sigillo --help` lists, only folders after --svg, the methods' names after --method and
+# nothing for a seed, however much of their names is typed.
+# Usage: completion_test.sh COMPLETION_FILE SIGILLO
 set -euo pipefail
 completion=$1
 sigillo=$2
@@ -39,9 +41,22 @@ check() {
 check "--seed --svg " sigillo --s
 check "--accenti " sigillo ciao --a
 check "ultimi uscita " sigillo --svg u
+check "ultimi uscita " sigillo --sv u
 check "ultimi uscita " sigillo --svg = u
 check "uscita " sigillo --draw --svg us
 check "" sigillo --seed 1
+# A seed may be negative: after its option, a dash begins no option.
+check "" sigillo -s -
+check "" sigillo --se -
+check "" sigillo --see = -
+# Neither --seed nor --svg: an option's value is not asked for.
+check "--accenti --draw --from --guide --help --method --seed --svg --version " sigillo --s --
+check "marte mercurio " sigillo --method m
+check "saturno sole " sigillo -m s
+check "luna " sigillo --method = l
+check "cerchio " sigillo --me c
+check "cerchio giove luna marte mercurio ruota saturno sole venere " sigillo --method ""
+check "--method " sigillo --m
 check "" sigillo -- --s
 check "" sigillo ciao
 echo "completion_test: passed"

@@ -64,6 +64,67 @@ TEST(SvgFiles, TheSeedFromTheClockIsInTheAnagramsFiles) {
     EXPECT_EQ(folder->files["sigillo-forma-CBA.svg"].find("seme"), std::string::npos);
 }
 
+// A glyph drawn another way than the wheel has that way in its file's name and its description,
+// so that one folder holds both; the guide is in the file alone. The dialogue stays as it is.
+TEST(SvgFiles, TheMethodIsInTheNamesAndTheGuideInTheFiles) {
+    const struct {
+        std::vector<const char*> options;
+        sigil::Drawing drawing;
+        std::string_view suffix;
+    } cases[] = {
+        {{}, {}, ""},
+        {{"-m", "ruota", "-g"}, {sigil::Method::wheel, true}, ""},
+        {{"--method=sole"}, {sigil::Method::sun, false}, "-sole"},
+        {{"-gmCER"}, {sigil::Method::circle, true}, "-cerchio"},
+        {{"--method", "saturno", "--guide"}, {sigil::Method::saturn, true}, "-saturno"},
+    };
+    const auto folder = std::make_shared<MemoryFiles>();
+    for (const auto& c : cases) {
+        ScriptedConsole con("ssn");
+        con.folders["out"] = folder;
+        std::vector<const char*> args = {"--svg", "out", "-s", "1", "ciao", "mondo"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const Outcome r = run(con, args);
+        EXPECT_EQ(r.output, series) << c.suffix;
+        EXPECT_EQ(r.status, 0) << c.suffix;
+        const std::string name = "sigillo-2-NMOIDCA" + std::string(c.suffix);
+        const GlyphFile file = glyph_file("NMOIDCA", 2, 1, c.drawing);
+        EXPECT_EQ(file.stem, name);
+        EXPECT_EQ(file.svg, sigil::svg_of(sigil::glyph_of("NMOIDCA", c.drawing),
+                                          {"NMOIDCA", 2, std::int16_t{1}}));
+        const std::string& written =
+            folder->files[name + (c.drawing.guide && c.suffix.empty() ? "_2.svg" : ".svg")];
+        EXPECT_EQ(written, file.svg) << name;
+        const std::string desc = c.suffix.empty()
+                                     ? "<desc>Anagramma NMOIDCA, possibilita' 2, seme 1</desc>"
+                                     : "<desc>Anagramma NMOIDCA, possibilita' 2, seme 1, metodo " +
+                                           std::string(c.suffix.substr(1)) + "</desc>";
+        EXPECT_NE(written.find(desc), std::string::npos) << written;
+        EXPECT_EQ(written.find("font-family") != std::string::npos, c.drawing.guide) << name;
+        EXPECT_EQ(glyph_file("DNMOAIC", std::nullopt, 1, c.drawing).stem,
+                  "sigillo-forma-DNMOAIC" + std::string(c.suffix));
+        EXPECT_EQ(glyph_file("", std::nullopt, std::nullopt, c.drawing).stem,
+                  "sigillo-forma" + std::string(c.suffix));
+    }
+    EXPECT_EQ(folder->files.size(), 15u);
+}
+
+TEST(SvgFiles, ABadMethodIsToldWithEveryMethodAndNothingIsAsked) {
+    for (const char* method : {"xyz", "m", ""}) {
+        ScriptedConsole con("ciao\nsn");
+        const Outcome r = run(con, {"--svg=out", "-m", method});
+        EXPECT_EQ(r.output, "");
+        EXPECT_EQ(r.errors, std::string("sigillo: metodo ") +
+                                (method == std::string_view("m") ? "ambiguo" : "sconosciuto") +
+                                ": '" + method +
+                                "'\nMetodi: ruota, cerchio, saturno, giove, marte, sole, venere, "
+                                "mercurio, luna.\nProvare 'sigillo --help' per ulteriori "
+                                "informazioni.\n");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_FALSE(r.read_input);
+    }
+}
+
 TEST(SvgFiles, AnotherRunIntoTheSameFolderKeepsEveryEarlierFile) {
     const auto folder = std::make_shared<MemoryFiles>();
     for (int runs = 0; runs < 3; ++runs) {
@@ -220,8 +281,8 @@ TEST(Draw, AtATerminalThePictureFitsTheScreen) {
         int columns, rows;
         int picture_rows;  // 0: the line that it is too small
     } cases[] = {
-        {120, 40, 20}, {80, 24, 17}, {40, 30, 15}, {80, 11, 4}, {17, 40, 4},
-        {80, 10, 0},   {16, 40, 0},  {20, 10, 0},  {1, 1, 0},
+        {120, 40, 33}, {200, 60, 53}, {300, 200, 145}, {80, 24, 17}, {40, 30, 15}, {80, 11, 4},
+        {17, 40, 4},   {80, 10, 0},   {16, 40, 0},     {20, 10, 0},  {1, 1, 0},
     };
     for (const auto& c : cases) {
         const std::string at = std::to_string(c.columns) + " x " + std::to_string(c.rows);
@@ -251,6 +312,21 @@ TEST(Draw, AtATerminalThePictureFitsTheScreen) {
                       static_cast<std::size_t>(c.picture_rows + 1))
                 << at;
         }
+    }
+}
+
+// --draw on another method: the pictures are its glyphs', without the guide, and the rest of
+// the dialogue stays as on the wheel.
+TEST(Draw, ThePictureFollowsTheMethodAndLeavesTheGuideOut) {
+    for (const char* guide : {"--draw", "--guide"}) {
+        ScriptedConsole con("sn");
+        con.room = {Script::braille, std::nullopt};
+        const Outcome r = run(con, {"--draw", guide, "-m", "sole", "-s1", "ciao", "mondo"});
+        const auto picture = [](std::string_view letters) {
+            return indented(
+                sigil::braille_of(sigil::glyph_of(letters, {sigil::Method::sun, false}), 20));
+        };
+        EXPECT_EQ(r.output, ciao_mondo(picture("DNMOAIC"), picture("AIDOMNC"))) << guide;
     }
 }
 

@@ -110,16 +110,59 @@ TEST(ParseOptions, First) {
     }
 }
 
+// A method by its name, in any case, or by a beginning that only it has; the guide.
+TEST(ParseOptions, MethodAndGuide) {
+    using sigil::Method;
+    const struct {
+        std::vector<std::string> args;
+        Method method;
+        bool guide;
+    } cases[] = {
+        {{}, Method::wheel, false},
+        {{"-m", "ruota"}, Method::wheel, false},
+        {{"--method=cerchio"}, Method::circle, false},
+        {{"--method", "SATURNO"}, Method::saturn, false},
+        {{"-mGiove"}, Method::jupiter, false},
+        {{"--me=ma"}, Method::mars, false},
+        {{"-m", "so"}, Method::sun, false},
+        {{"-m", "v"}, Method::venus, false},
+        {{"--m", "MER"}, Method::mercury, false},
+        {{"-m", "l", "ciao"}, Method::moon, false},
+        {{"-m", "c", "-m", "r"}, Method::wheel, false},
+        {{"-g"}, Method::wheel, true},
+        {{"--gu", "-m", "sa"}, Method::saturn, true},
+        {{"-gmsole"}, Method::sun, true},
+        {{"--guide", "--method=luna"}, Method::moon, true},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parse(c.args);
+        const std::string name = ::testing::PrintToString(c.args);
+        ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << name;
+        const Options& o = std::get<Options>(parsed);
+        EXPECT_EQ(o.drawing.method, c.method) << name;
+        EXPECT_EQ(o.drawing.guide, c.guide) << name;
+    }
+}
+
 TEST(ParseOptions, UsageErrors) {
     const std::string unknown = "opzione sconosciuta";
     const std::string missing = "l'opzione richiede un valore";
     const std::string unwanted = "l'opzione non accetta valori";
     const std::string bad = "il seme deve essere un intero da -32768 a 32767";
     const std::string bad_first = "il numero deve essere un intero da 1 a 1000000";
+    const std::string unknown_method = "metodo sconosciuto", ambiguous_method = "metodo ambiguo";
+    // A bad method is told with every method there is, in their order.
+    std::string methods = "Metodi:";
+    for (const char* between = " "; const sigil::Method method : sigil::methods) {
+        methods.append(between).append(sigil::name_of(method));
+        between = ", ";
+    }
+    methods += ".\n";
     struct Case {
         std::vector<std::string> args;
         std::string fault;
         std::string argument;
+        std::string choices = "";
     };
     const Case cases[] = {
         {{"--bogus"}, unknown, "--bogus"},
@@ -155,6 +198,17 @@ TEST(ParseOptions, UsageErrors) {
         {{"--from", "99999999999999999999"}, bad_first, "99999999999999999999"},
         {{"--from", "2.0"}, bad_first, "2.0"},
         {{"--from="}, bad_first, ""},
+        {{"--guide=1"}, unwanted, "--guide"},
+        {{"-m"}, missing, "-m"},
+        {{"--method"}, missing, "--method"},
+        {{"-m", "quadrato"}, unknown_method, "quadrato", methods},
+        {{"--method=solee"}, unknown_method, "solee", methods},
+        {{"--method="}, unknown_method, "", methods},
+        {{"-m", " sole"}, unknown_method, " sole", methods},
+        {{"-m", "sol\xc3\xa9"}, unknown_method, "sol\xc3\xa9", methods},
+        {{"-m", "m"}, ambiguous_method, "m", methods},
+        {{"--method", "S"}, ambiguous_method, "S", methods},
+        {{"-gms"}, ambiguous_method, "s", methods},
     };
     for (const auto& c : cases) {
         const auto parsed = parse(c.args);
@@ -163,6 +217,7 @@ TEST(ParseOptions, UsageErrors) {
         const UsageError& e = std::get<UsageError>(parsed);
         EXPECT_EQ(e.fault, c.fault) << name;
         EXPECT_EQ(e.argument, c.argument) << name;
+        EXPECT_EQ(e.choices, c.choices) << name;
     }
 }
 
@@ -176,6 +231,10 @@ TEST(ParseOptions, WithoutTheDrawing) {
         {{"--draw"}, "opzione sconosciuta"},
         {{"--dr"}, "opzione sconosciuta"},
         {{"--from", "2"}, "opzione sconosciuta"},
+        {{"-m", "sole"}, "opzione sconosciuta"},
+        {{"--method=sole"}, "opzione sconosciuta"},
+        {{"-g"}, "opzione sconosciuta"},
+        {{"--gu"}, "opzione sconosciuta"},
         {{"--s", "5"}, ""},  // only --seed begins so
         {{"-s", "5", "--version"}, ""},
         {{"-h"}, ""},

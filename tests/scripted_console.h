@@ -44,7 +44,7 @@ private:
     std::shared_ptr<MemoryFiles> files_;
 };
 
-class ScriptedConsole final : public StreamConsole {
+class ScriptedConsole final : public BufferedStreamConsole<> {
 public:
     // `chunk` bounds how much one read from the script gives, as a pipe fed slowly would.
     explicit ScriptedConsole(std::string input, std::int64_t clock = 1,
@@ -59,8 +59,6 @@ public:
         return std::make_unique<MemoryFolder>(at->second);
     }
     PictureRoom picture_room() const override { return room; }
-    LineInput line_input() const override { return LineInput::editor; }
-    Charset charset() const override { return Charset::utf8; }
     bool errors_at_terminal() const override { return errors_tty; }
 
     // Folders by path, which open_folder gives; a path not among them does not exist.

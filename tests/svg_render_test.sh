@@ -19,7 +19,13 @@ done
 written=("$work"/svg/sigillo-forma*.svg)
 [ ${#written[@]} -eq 4 ] || { echo "svg_render_test: the forms' files: ${written[*]}" >&2; exit 1; }
 
-for svg in "$work"/svg/*.svg "$golden"/*.svg; do
+# Every method, with the guide.
+mkdir "$work/methods"
+for method in ruota cerchio saturno giove marte sole venere mercurio luna; do
+    printf 'sssn' | "$program" --seed 1 --svg "$work/methods" -g -m "$method" ciao mondo >/dev/null
+done
+
+for svg in "$work"/svg/*.svg "$work"/methods/*.svg "$golden"/*.svg; do
     xmllint --noout "$svg"
     rsvg-convert --format=png --output="$work/picture.png" "$svg"
     [ "$(head -c 4 "$work/picture.png" | tail -c 3)" = PNG ] ||

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # --draw at a real terminal of several sizes: the program runs in tmux panes, where tmux types
 # the answers (send-keys) and reads the screen back (capture-pane). At each size it checks that
-#  - the picture takes as many rows as the screen allows, at most 20 and twice as many columns,
-#    each row indented by the letters' tab;
+#  - the picture takes as many rows as the screen allows, with no other cap, and twice as many
+#    columns, each row indented by the letters' tab;
 #  - the anagram's number, its letters, the picture and the next question stand on one screen;
 #  - no line of the screen wrapped;
 #  - a screen too small for a picture gets the one line that says so, in its place;
@@ -89,7 +89,7 @@ check_anagram() {
 }
 
 # The first anagram at each size: its number of rows, or 0 for the line.
-for size in '120 40 20' '80 24 17' '40 30 15' '80 11 4' '17 40 4' '20 10 0' '80 10 0' '16 40 0'; do
+for size in '120 40 33' '200 60 53' '80 24 17' '40 30 15' '80 11 4' '17 40 4' '20 10 0' '80 10 0' '16 40 0'; do
     read -r columns rows expected <<<"$size"
     pane=$(start_pane "$columns" "$rows" "$program" --draw --seed 1 ciao mondo)
     await "$pane" -E '\? :$'

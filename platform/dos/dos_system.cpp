@@ -40,7 +40,8 @@ bool input_is_console() {
     return info && (*info & console_input) == console_input;
 }
 
-class DosConsole final : public StreamConsole {
+// The console's buffers, each way, come out of the one segment of 64 KiB.
+class DosConsole final : public BufferedStreamConsole<2048> {
 public:
     DosConsole(std::string_view output_failed, std::string_view input_failed)
         : output_failed_(output_failed), input_failed_(input_failed) {}
@@ -50,11 +51,6 @@ public:
     std::int64_t now() override;
     // Standard error is the console, as DOS cannot redirect it.
     bool errors_at_terminal() const override { return true; }
-    // The build writes no files.
-    OpenedFolder open_folder(std::string_view) override { return Fault::folder_unwritable; }
-    // The console gives bytes the glyphs of its code page. The build draws no pictures, so the
-    // screen's size is not asked for.
-    PictureRoom picture_room() const override { return {Script::half_blocks, std::nullopt}; }
     LineInput line_input() const override { return LineInput::dos_console; }
     // A DOS without code pages shows the hardware's, which is 437 but in a few countries.
     Charset charset() const override {

@@ -57,7 +57,7 @@ std::size_t columns() {
     return ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
 }
 
-class LinuxConsole final : public StreamConsole {
+class LinuxConsole final : public BufferedStreamConsole<> {
 public:
     std::size_t read_line(std::string_view prompt, std::span<char> line) override;
     std::optional<unsigned char> ask_key(std::string_view question) override;
@@ -65,8 +65,6 @@ public:
     bool errors_at_terminal() const override { return errors_tty_; }
     OpenedFolder open_folder(std::string_view path) override { return open_linux_folder(path); }
     PictureRoom picture_room() const override;
-    LineInput line_input() const override { return LineInput::editor; }
-    Charset charset() const override { return Charset::utf8; }
 
 protected:
     std::size_t fill(std::span<char> buf) override;

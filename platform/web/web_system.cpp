@@ -101,11 +101,9 @@ public:
     OpenedFolder open_folder(std::string_view) override { return std::make_unique<PageFolder>(); }
     // The page shows UTF-8 text at no fixed size, as a file does.
     PictureRoom picture_room() const override { return {Script::braille, std::nullopt}; }
-    // The page's own input edits the phrase; --help is never asked for there.
-    LineInput line_input() const override { return LineInput::editor; }
-    Charset charset() const override { return Charset::utf8; }
-    // What the page tells of its run is shown in the page, which lists the files itself.
-    bool errors_at_terminal() const override { return false; }
+    // The rest is the default: the page's own input edits the phrase in UTF-8 (--help is never
+    // asked for there), and what it tells of its run is shown in the page, which lists the files
+    // itself, so no terminal reads standard error.
 };
 
 }  // namespace

@@ -55,7 +55,7 @@ bool is_console(HANDLE handle) {
     return GetConsoleMode(handle, &mode) != 0;
 }
 
-class WindowsConsole final : public StreamConsole {
+class WindowsConsole final : public BufferedStreamConsole<> {
 public:
     WindowsConsole() {
         _setmode(_fileno(stdin), _O_BINARY);  // input bytes exactly as they come

@@ -1,5 +1,6 @@
 #pragma once
-// The 36 symbols that a simplified form holds and the wheel places: the letters, then the digits.
+// The 36 symbols that a simplified form holds: the letters, then the digits. The drawing places
+// the same symbols on its wheel, which dialogue/glyphs.cpp checks where it links the two.
 
 #include <cstddef>
 #include <string_view>
