@@ -650,6 +650,73 @@ class Link(PageTest):
         WebDriverWait(self.driver, 10).until(lambda d: self.dialogue().endswith(" ? : "))
 
 
+class Methods(PageTest):
+    """The drawing's choices redraw the glyphs shown, and leave the dialogue as it is."""
+
+    def shown_files(self):
+        return dict(self.driver.execute_async_script("""
+            const done = arguments[0];
+            const links = [...document.querySelectorAll(
+                "#forma a[download$='.svg'], #sigilli a[download$='.svg']")];
+            Promise.all(links.map((a) => fetch(a.href).then((r) => r.text())
+                .then((text) => [a.download, text]))).then(done, () => done([]));"""))
+
+    def until_drawn(self, files):
+        WebDriverWait(self.driver, 10).until(lambda d: self.shown_files() == files,
+                                             "the glyphs were not drawn again")
+
+    def test_a_change_redraws_the_glyphs_shown_and_keeps_the_focus(self):
+        expected, wheel = console_transcript("ciao mondo", "sssn", 1)
+        _, sun = console_transcript("ciao mondo", "sssn", 1, ["--method", "sole"])
+        _, guided = console_transcript("ciao mondo", "sssn", 1, ["-m", "sole", "--guide"])
+        self.open("?seed=1")
+        self.type_phrase("ciao mondo")
+        self.key("s", AGAIN)
+        self.key("s", AGAIN)
+        before = self.dialogue()
+        first_two = lambda files: {n: t for n, t in files.items()
+                                   if "-3-" not in n}  # noqa: E731
+        self.assertEqual(self.shown_files(), first_two(wheel))
+        # By the keyboard: the methods follow the wheel, the Sun's square is the fifth after it.
+        metodo = self.driver.find_element(By.ID, "metodo")
+        self.js("arguments[0].focus()", metodo)
+        for _ in range(5):
+            metodo.send_keys(Keys.ARROW_DOWN)
+        self.assertEqual(metodo.get_attribute("value"), "sole")
+        self.until_drawn(first_two(sun))
+        self.assertEqual(self.focused(), "metodo")
+        self.assertEqual(self.dialogue(), before)
+        newest = self.driver.find_elements(By.CSS_SELECTOR, "#grande a[download]")
+        self.assertEqual([a.get_attribute("download") for a in newest],
+                         [n for n in sun if "-2-" in n] +
+                         [n[:-4] + ".png" for n in sun if "-2-" in n])
+        self.assertIn("&method=sole", self.driver.find_element(
+            By.CSS_SELECTOR, "#grande a.copia").get_attribute("href"))
+        # The guide, by Space on its box, which keeps the focus.
+        guida = self.driver.find_element(By.ID, "guida")
+        self.js("arguments[0].focus()", guida)
+        guida.send_keys(Keys.SPACE)
+        self.until_drawn(first_two(guided))
+        self.assertEqual(self.focused(), "guida")
+        # The dialogue goes on where it was, drawing the new way.
+        self.js("document.getElementById('dialogo').focus()")
+        self.key("s", AGAIN)
+        self.key("n", "n\n")
+        self.assertEqual(self.dialogue(), expected)
+        self.until_drawn(guided)
+
+    def test_a_link_carries_its_method(self):
+        _, sun = console_transcript("ciao mondo", "ssn", 4, ["--method", "sole"])
+        self.driver.get(self.origin + "/index.html?seed=4&form=DNMOAIC&n=2&method=sole")
+        self.until_shown(AGAIN)
+        self.assertEqual(self.driver.find_element(By.ID, "metodo").get_attribute("value"),
+                         "sole")
+        link = self.driver.find_element(By.CSS_SELECTOR, "#grande a[download]")
+        name = [n for n in sun if "-2-" in n][0]
+        self.assertEqual(link.get_attribute("download"), name)
+        self.assertEqual(self.fetched(link.get_attribute("href")), sun[name])
+
+
 class Endurance(PageTest):
     def test_600_answers_at_the_speed_of_a_held_key(self):
         # About 30 a second, as a key held down repeats. The browser's memory stays within

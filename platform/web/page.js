@@ -6,7 +6,7 @@ const $ = (id) => document.getElementById(id);
 const dialogo = $("dialogo"), riga = $("riga"), frase = $("frase"), limite = $("limite");
 const risposte = $("risposte"), ricomincia = $("ricomincia"), conferma = $("conferma");
 const errore = $("errore"), grande = $("grande"), storia = $("storia"), forma = $("forma");
-const sigilli = $("sigilli");
+const sigilli = $("sigilli"), metodo = $("metodo"), guida = $("guida");
 
 // The module is loaded here rather than imported, so that a failure to load it is told.
 const program = import("./sigillo.js").then((module) => module.default);
@@ -27,11 +27,15 @@ function browsers(event) {
 }
 
 let waiting = null;  // the answer a read of the program waits for, with its kind
+// The run of the program: its arguments but the drawing's, and every answer it was given, so
+// that it can be run again to draw its glyphs another way.
+let run = null;
 
 function answer(kind, value) {
     if (!waiting || waiting.kind !== kind) return false;
     const resolve = waiting.resolve;
     waiting = null;
+    run.answers.push(value);
     riga.hidden = true;
     risposte.hidden = true;
     resolve(value);
@@ -149,32 +153,47 @@ function pngOf(svgUrl) {
 
 // The address that draws anagram `number` of `form` again, from its seed: read by start().
 const numberMax = 1000000;
-function linkTo(seed, form, number) {
-    return "?seed=" + seed + "&form=" + form + "&n=" + number + "&method=ruota";
+function linkTo(seed, form, number, method) {
+    return "?seed=" + seed + "&form=" + form + "&n=" + number + "&method=" + method;
 }
 
 // What a file's name and text tell of its glyph: "sigillo-forma-DNMOAIC.svg" is the form's,
 // "sigillo-3-DOCINMA.svg" anagram 3's, as the program names its files; an anagram's
 // description ends with its seed.
 function describe(name, text) {
-    const [, number, letters = ""] = /^sigillo-(forma|\d+)(?:-(.*))?\.svg$/.exec(name) ?? [];
-    const seed = /<desc>[^<]*, seme (-?\d+)<\/desc>/.exec(text)?.[1] ?? null;
+    const [, number, letters = "", method = "ruota"] =
+        /^sigillo-(forma|\d+)(?:-([A-Z0-9]+))?(?:-([a-z]+))?\.svg$/.exec(name) ?? [];
+    const seed = /<desc>[^<]*, seme (-?\d+)[,<]/.exec(text)?.[1] ?? null;
     const title = number === "forma" ? "Forma semplificata" : "Possibilita' " + number;
-    return {isForm: number === "forma", number: Number(number), letters, seed, title,
+    return {isForm: number === "forma", number: Number(number), letters, seed, method, title,
             caption: letters ? title + " · " + letters : title};
 }
 
 // One glyph the program has written: its SVG, its caption and its files.
 class Glyph {
     constructor(name, text, form) {
+        this.form = form;
+        this.shownIn = null;  // its figure in the gallery, or #forma
+        this.file(name, text);
+    }
+
+    file(name, text) {
         this.name = name;
         this.text = text;
         Object.assign(this, describe(name, text));
-        this.form = form;
+        this.parsed = null;
         this.svgUrl = this.letters ? urlOf(new Blob([text], {type: "image/svg+xml"})) : null;
         this.png = null;  // the PNG's URL, once it is being made
         this.pngLinks = [];
         this.wanted = false;  // whether a person has gone for one of its PNG links
+    }
+
+    // The same glyph drawn another way: its files, and its figure, are the new drawing's.
+    redraw(name, text) {
+        URL.revokeObjectURL(this.svgUrl);
+        this.png?.then((url) => URL.revokeObjectURL(url), () => {});
+        this.file(name, text);
+        this.shownIn?.replaceChildren(this.svg(), this.figcaption());
     }
 
     // Taken into the page once, so that the parsed document is let go.
@@ -240,10 +259,10 @@ class Glyph {
     }
 
     // A figure of the glyph for the gallery, named by its caption.
-    figure() {
-        const figure = document.createElement("figure");
+    figure(figure = document.createElement("figure")) {
         figure.setAttribute("aria-label", this.caption);
-        figure.append(this.svg(), this.figcaption());
+        figure.replaceChildren(this.svg(), this.figcaption());
+        this.shownIn = figure;
         return figure;
     }
 
@@ -305,7 +324,7 @@ class Glyph {
     // clipboard may be written, else followed. It holds the form, never the phrase.
     addressLink() {
         const link = document.createElement("a");
-        link.href = linkTo(this.seed, this.form, this.number);
+        link.href = linkTo(this.seed, this.form, this.number, this.method);
         link.setAttribute("aria-label", "Copia il link di " + this.caption);
         return this.copying(link, "Link", () => link.href);
     }
@@ -359,7 +378,7 @@ addEventListener("resize", () => {
 // The newest glyph, whose PNG is made when it has been shown for a tenth of a second and the
 // page is idle: not for a glyph that a newer one replaced before, as answers at the speed of a
 // held key do, which would make a PNG (7 ms) for each and every answer.
-let newest = null, form = "";
+let newest = null, form = "", glyphs = [];
 const whenIdle = window.requestIdleCallback ?
     (task) => requestIdleCallback(task, {timeout: 100}) : (task) => setTimeout(task, 0);
 
@@ -396,11 +415,11 @@ function showFile(name, text) {
     newest?.stale();
     if (name.startsWith("sigillo-forma")) form = describe(name, text).letters;
     const glyph = (newest = new Glyph(name, text, form));
+    glyphs.push(glyph);
     showLarge(glyph);
     if (!glyph.letters) return;
     if (glyph.isForm) {
-        forma.replaceChildren(...glyph.figure().childNodes);
-        forma.setAttribute("aria-label", glyph.caption);
+        glyph.figure(forma);
         forma.hidden = false;
     } else {
         keep(glyph.figure());
@@ -445,41 +464,99 @@ function transcribe(text) {
 // show anagrams, is answered yes for it.
 let yesAtOnce = false;
 let focusPhrase = true;
+// While the run is made again to draw its glyphs another way: the answers it is given again,
+// and the files it has written again. It writes nothing new, and moves no focus.
+let replay = null;
+
+function replayed() {
+    if (!replay || replay.next === replay.answers.length) return undefined;
+    return replay.answers[replay.next++];
+}
 
 const page = {
     write(text) {
+        if (replay) return;
         transcribe(text);
         keepNewestInView();
     },
     complain(text) {
+        if (replay) return;
         errore.append(text);
         errore.hidden = false;
     },
     readLine() {
+        const again = replayed();
+        if (again !== undefined) return Promise.resolve(again);
+        const focus = focusPhrase && !replay;
+        replay = null;
         return new Promise((resolve) => {
             waiting = {kind: "line", resolve};
             riga.hidden = false;
             frase.disabled = false;
-            if (focusPhrase) frase.focus({preventScroll: true});
+            if (focus) frase.focus({preventScroll: true});
         });
     },
     readKey() {
+        const again = replayed();
+        if (again !== undefined) return Promise.resolve(again);
         if (yesAtOnce) {
             yesAtOnce = false;
+            run.answers.push("s");
             return Promise.resolve("s");
         }
+        const focus = !replay;
+        if (replay) redrawn();
         return new Promise((resolve) => {
             waiting = {kind: "key", resolve};
             risposte.hidden = false;
-            dialogo.focus({preventScroll: true});
+            if (focus) dialogo.focus({preventScroll: true});
         });
     },
-    file: showFile,
+    file(name, text) {
+        if (replay && replay.files < glyphs.length) glyphs[replay.files++].redraw(name, text);
+        else showFile(name, text);
+    },
     ended() {
+        const focus = !replay;
+        if (replay) redrawn();
         ricomincia.hidden = false;
-        ricomincia.focus({preventScroll: true});
+        if (focus) ricomincia.focus({preventScroll: true});
     },
 };
+
+// The run made again has reached where it was: the newest glyph is shown as now drawn.
+function redrawn() {
+    replay = null;
+    if (!newest) return;
+    showLarge(newest);
+    if (newest.letters) whenShown(newest);
+}
+
+// The drawing's options, which change only the glyphs: a change draws again those shown, by
+// the same run made again, and leaves the dialogue and the focus where they are.
+function drawing() {
+    const args = ["--method", metodo.value];
+    if (guida.checked) args.push("--guide");
+    return args;
+}
+function launch() {
+    const args = [...drawing(), ...run.args];
+    program.then((create) => create({arguments: args, page, print: () => {}, printErr: () => {}}))
+        .catch(() => {
+            riga.hidden = true;
+            tell(["Il programma della pagina non si è potuto caricare. Ricarica la pagina; se " +
+                  "non basta, prova con un altro browser, o controlla che la cartella servita " +
+                  "abbia sigillo.js e sigillo.wasm."]);
+        });
+}
+for (const control of [metodo, guida]) {
+    control.addEventListener("change", () => {
+        if (!run) return;
+        waiting = null;
+        replay = {answers: run.answers.slice(), next: 0, files: 0};
+        launch();
+    });
+}
 
 // The address's parameters as they are written: a "+" stays a sign, not a space.
 function parameters() {
@@ -518,8 +595,8 @@ const said = {
           "una volta sola, al più 36: il glifo del link non si può disegnare.",
     n: "Il numero nell'indirizzo (n=) deve essere un intero da 1 a 1000000: il glifo del link " +
        "non si può disegnare.",
-    method: "Il metodo nell'indirizzo (method=) deve essere ruota: il glifo del link non si " +
-            "può disegnare.",
+    method: "Il glifo del link non si può disegnare: il metodo nell'indirizzo (method=) deve " +
+            "essere uno di questi: ",
     whole: "Un link a un glifo ha insieme seed=, form= e n=: il glifo non si può disegnare.",
 };
 
@@ -536,14 +613,15 @@ function argumentsOf(query) {
     const linked = formOf(query.get("form") ?? null);
     const number = query.has("n") ? integerOf(query.get("n"), 1, numberMax) : null;
     const method = query.get("method") ?? "ruota";
+    const methods = [...metodo.options].map((option) => option.value);
     if (query.has("form") && linked === null) faults.push(said.form);
     if (query.has("n") && number === null) faults.push(said.n);
-    if (method !== "ruota") faults.push(said.method);
+    if (!methods.includes(method)) faults.push(said.method + methods.join(", ") + ".");
     if (!query.has("seed") || !query.has("form") || !query.has("n")) faults.push(said.whole);
     if (faults.length) return {args, faults};
     // The form's letters in the reverse order are a phrase whose form it is.
     return {args: [...args, "--from", number, "--", [...linked].reverse().join("")], faults,
-            linked: true};
+            method};
 }
 
 function tell(faults) {
@@ -579,18 +657,16 @@ function start({focus = true} = {}) {
     frase.disabled = true;
     riga.hidden = false;
     focusPhrase = focus;
-    const {args, faults, linked = false} = argumentsOf(parameters());
+    glyphs = [];
+    replay = null;
+    const {args, faults, method = null} = argumentsOf(parameters());
     tell(faults);
-    yesAtOnce = linked;
-    args.unshift("--svg=pagina");
-    if (accenti.checked) args.push("--accenti");
-    program.then((create) => create({arguments: args, page, print: () => {}, printErr: () => {}}))
-        .catch(() => {
-            riga.hidden = true;
-            tell(["Il programma della pagina non si è potuto caricare. Ricarica la pagina; se " +
-                  "non basta, prova con un altro browser, o controlla che la cartella servita " +
-                  "abbia sigillo.js e sigillo.wasm."]);
-        });
+    yesAtOnce = method !== null;
+    if (method !== null) metodo.value = method;
+    // Options first: a link's form follows "--".
+    run = {args: ["--svg=pagina", ...(accenti.checked ? ["--accenti"] : []), ...args],
+           answers: []};
+    launch();
 }
 
 // Beginning again loses the glyphs shown, so it asks first when there are any. A link's glyph
