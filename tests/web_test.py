@@ -416,6 +416,9 @@ class Dialogue(PageTest):
         print("\ntime per answer: %.2f ms after 10 answers, %.2f ms after 5,000"
               % tuple(times), file=sys.stderr)
         self.assertEqual(len(self.figures()), 5020)
+        # No glyph brought a style sheet of its own into the page, which would make every
+        # answer restyle them all.
+        self.assertLess(self.js("return document.styleSheets.length"), 3)
         letters = self.driver.find_element(By.CSS_SELECTOR, "#grande .titolo").text
         self.assertEqual(letters.split(" · ")[0], "Possibilita' 5020")
         self.assertTrue(self.dialogue().endswith(
@@ -780,9 +783,12 @@ class Files(PageTest):
         link = self.driver.find_element(By.CSS_SELECTOR, "#sigilli " + pngs)
         WebDriverWait(self.driver, 10).until(lambda d: link.get_attribute("href").endswith("#"))
         self.assertEqual(link.get_attribute("download"), name[:-4] + ".png")
+        # Made in the dark scheme, it is black on white all the same.
+        self.page.viewport(360, 800, "dark")
         self.js("arguments[0].click()", link)  # downloads it, once it is drawn
         WebDriverWait(self.driver, 10).until(
             lambda d: link.get_attribute("href").startswith("blob:"))
+        self.page.viewport(360, 800)  # the program's SVG is black only in the light scheme
         # Both pictures drawn on white at 1024 × 1024: the PNG's own pixels, and the program's
         # SVG; they may differ only along the strokes' edges.
         result = self.driver.execute_async_script("""

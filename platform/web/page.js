@@ -121,16 +121,20 @@ function urlOf(blob) {
     return url;
 }
 
-// The glyph as a PNG of 1024 × 1024 pixels, black on white, drawn from its SVG file, which
-// keeps its proportions in the middle of the square. One canvas serves every PNG: a canvas
+// The glyph as a PNG of 1024 × 1024 pixels, black on white, drawn from its SVG file without
+// the file's style rule for dark grounds, whatever the page's scheme; it keeps its proportions
+// in the middle of the square. One canvas serves every PNG: a canvas
 // each grew a browser by 4 MiB an answer until it collected them. The PNG is made at once by
 // toDataURL: toBlob waits for the browser's idle time, which came a second late in a page with
 // no frames to draw.
 let canvas = null;
-function pngOf(svgUrl) {
+function pngOf(svgText) {
+    const svgUrl = URL.createObjectURL(new Blob([svgText.replace(/<style>[^<]*<\/style>\n?/g, "")],
+                                                {type: "image/svg+xml"}));
     return new Promise((resolve, reject) => {
         const image = new Image();
         image.onload = () => {
+            URL.revokeObjectURL(svgUrl);
             const side = 1024;
             if (!canvas) {
                 canvas = document.createElement("canvas");
@@ -146,7 +150,10 @@ function pngOf(svgUrl) {
             resolve(new Blob([Uint8Array.from(bytes, (c) => c.charCodeAt(0))],
                              {type: "image/png"}));
         };
-        image.onerror = reject;
+        image.onerror = (error) => {
+            URL.revokeObjectURL(svgUrl);
+            reject(error);
+        };
         image.src = svgUrl;
     });
 }
@@ -196,10 +203,15 @@ class Glyph {
         this.shownIn?.replaceChildren(this.svg(), this.figcaption());
     }
 
-    // Taken into the page once, so that the parsed document is let go.
+    // Taken into the page once, so that the parsed document is let go; without the file's own
+    // style rule for dark grounds, which the page's style does for every glyph, and which, as
+    // a style sheet of the page for each glyph, made each answer cost more than the last.
     svg() {
-        this.parsed ??= document.importNode(
-            new DOMParser().parseFromString(this.text, "image/svg+xml").documentElement, true);
+        if (!this.parsed) {
+            const file = new DOMParser().parseFromString(this.text, "image/svg+xml");
+            for (const rule of file.querySelectorAll("style")) rule.remove();
+            this.parsed = document.importNode(file.documentElement, true);
+        }
         return this.parsed.cloneNode(true);
     }
 
@@ -207,7 +219,7 @@ class Glyph {
     // earlier one when its link is about to be used; each of its links points to it when it is
     // ready.
     pngUrl() {
-        this.png ??= pngOf(this.svgUrl).then(urlOf).then((url) => {
+        this.png ??= pngOf(this.text).then(urlOf).then((url) => {
             for (const link of this.pngLinks) link.href = url;
             return url;
         });
