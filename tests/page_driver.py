@@ -62,6 +62,12 @@ class Page:
         self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
             "features": [{"name": "prefers-color-scheme", "value": scheme}]})
 
+    def grant_clipboard(self):
+        """Lets the page write and read the clipboard."""
+        self.driver.execute_cdp_cmd("Browser.grantPermissions", {
+            "origin": self.origin,
+            "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+
     def print_media(self, on):
         """The page laid out for print, or for the screen again."""
         self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print" if on else ""})

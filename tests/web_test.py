@@ -6,8 +6,9 @@ program writes with --svg. axe-core (tests/page/node_modules, from npm) audits i
 
 Usage: web_test.py SITE_DIR SIGILLO [SHOTS_DIR]
 Serves SITE_DIR on 127.0.0.1, and runs SIGILLO, the console program, for the expected texts.
-Screenshots after three anagrams, at 360 × 800 and 1280 × 800 in both colour schemes, are kept
-in SHOTS_DIR when it is given.
+Screenshots after three anagrams, at 360 × 800, 1280 × 800 and 800 × 360 in both colour schemes,
+are kept in SHOTS_DIR when it is given. Chromium's own commands (the print media, the memory)
+are the Page's of page_driver.py, so that another browser's Page can run the same checks.
 """
 
 import os
@@ -835,17 +836,22 @@ class Files(PageTest):
     def test_copy_puts_the_svg_on_the_clipboard(self):
         _, files = console_transcript("ciao mondo", "sn", 1)
         self.open("?seed=1")
-        self.driver.execute_cdp_cmd("Browser.grantPermissions", {
-            "origin": self.origin,
-            "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        self.page.grant_clipboard()
         self.type_phrase("ciao mondo")
         self.key("s", AGAIN)
-        button = self.driver.find_element(By.CSS_SELECTOR, "#grande .copia")
+        button = self.driver.find_element(By.CSS_SELECTOR, "#grande button.copia")
         button.click()
         WebDriverWait(self.driver, 5).until(lambda d: button.text == "Copiato")
         copied = self.driver.execute_async_script(
             "navigator.clipboard.readText().then(arguments[0], e => arguments[0]('' + e))")
         self.assertEqual(copied, files[anagram_files(files)[0]])
+        # The link's address, too.
+        link = self.driver.find_element(By.CSS_SELECTOR, "#grande a.copia")
+        link.click()
+        WebDriverWait(self.driver, 5).until(lambda d: link.text == "Copiato")
+        copied = self.driver.execute_async_script(
+            "navigator.clipboard.readText().then(arguments[0], e => arguments[0]('' + e))")
+        self.assertEqual(copied, self.origin + "/index.html?seed=1&form=DNMOAIC&n=1&method=ruota")
 
     def test_the_favicon_is_the_programs_glyph_of_its_name(self):
         with tempfile.TemporaryDirectory() as folder:
