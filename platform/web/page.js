@@ -529,10 +529,9 @@ const page = {
         else showFile(name, text);
     },
     ended() {
-        const focus = !replay;
-        if (replay) redrawn();
+        if (replay) return redrawn();
         ricomincia.hidden = false;
-        if (focus) ricomincia.focus({preventScroll: true});
+        ricomincia.focus({preventScroll: true});
     },
 };
 
