@@ -1,18 +1,20 @@
 /* The floors that sigillo is measured against: its dialogue for input that is not a terminal,
- * with nothing but read and write, tuned by hand. Built four ways:
+ * with nothing but read and write, tuned by hand. Built five ways:
  *
  * - with FLOOR_SERIES 1 and FLOOR_RANKS 0, the floor for the piped series: the same draws from
  *   the same generator as sigillo and the same bytes out, each anagram laid out straight into
  *   the output block, and the pool of positions shifted down after each draw as the draw is
  *   defined, a byte array and memmove;
  * - with FLOOR_SERIES 1 and FLOOR_RANKS 1, a stricter floor for the series that draws with
- *   vector ranks, as sigillo does, and keeps the generator's state words in one 32-bit word;
+ *   vector ranks, and keeps the generator's state words in one 32-bit word;
  * - with FLOOR_SERIES 0, the minimal program for start-up and memory: the dialogue up to a
  *   "no" at the anagram question, which it takes any answer for;
  * - with FLOOR_CHAIN 1, the generator's own limit: nothing but its steps, with the bounds of
  *   anagrams of 36 letters, 36 down to 1, for as many anagrams as its second argument says
  *   (1,000,000 unless given), the indices summed and the sum printed once at the end. Each step
- *   waits for the one before it, so no series of as many anagrams can take less time.
+ *   waits for the one before it, so no series of as many anagrams can take less time;
+ * - with FLOOR_PROBE 1, the probe of the machine's speed: 100,000,000 adds, each waiting for the
+ *   one before, which take as many cycles, whatever the memory and the program around them.
  *
  * The series and the chain are seeded with their first argument, as sigillo --seed is. All read
  * and write in blocks of 64 KiB and write out what they hold before each read, as
@@ -23,7 +25,7 @@
 #include <string.h>
 #include <unistd.h>
 
-#if FLOOR_CHAIN
+#if FLOOR_CHAIN || FLOOR_PROBE
 #include <stdio.h>
 #endif
 
@@ -47,7 +49,19 @@ static void seed_from(int argc, char** argv) {
 
 #endif
 
-#if FLOOR_CHAIN
+#if FLOOR_PROBE
+
+int main(void) {
+    unsigned long sum = 0;
+    for (unsigned long i = 0; i < 100000000; ++i) {
+        __asm__ volatile("" : "+r"(sum));  /* kept in a register, and not folded into one add */
+        sum += i;
+    }
+    printf("%lu\n", sum);
+    return 0;
+}
+
+#elif FLOOR_CHAIN
 
 int main(int argc, char** argv) {
     seed_from(argc, argv);

@@ -1,11 +1,12 @@
 // Micro-benchmarks of the hot path: one index from the random source, one anagram of the
-// longest word, and the simplified form of the longest phrase; and of the drawing, which costs
-// only when it is asked for: one glyph's SVG and its braille picture.
+// longest word by each form of the draw, and the simplified form of the longest phrase; and of the
+// drawing, which costs only when it is asked for: one glyph's SVG and its braille picture.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialogue/anagram.h"
@@ -25,20 +26,23 @@ void rnd_below(benchmark::State& state) {
 }
 BENCHMARK(rnd_below);
 
-void draw_anagram_of_36(benchmark::State& state) {
+// One anagram of 36 letters by each form of the draw.
+void draw_of_36(benchmark::State& state, Draw* draw) {
     Rnd rnd;
     rnd.rnd_seed(1);
-    Anagrams anagrams(rnd, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    std::vector<std::int16_t> arr(max_letters);
-    std::string letters(max_letters, '?');
+    constexpr std::string_view word = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::vector<std::int16_t> arr(word.size());
+    std::vector<std::int16_t> temparr(word.size() + 1);
+    std::string letters(word.size(), '?');
     for (auto _ : state) {
-        anagrams.draw(arr, letters);
+        draw(rnd, word, arr, temparr, letters);
         benchmark::DoNotOptimize(letters.data());
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(max_letters));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(word.size()));
 }
-BENCHMARK(draw_anagram_of_36);
+BENCHMARK_CAPTURE(draw_of_36, from_temparr, draw_from_temparr);
+BENCHMARK_CAPTURE(draw_of_36, in_lanes, draw_in_lanes);
 
 void simplify_phrase_of_255(benchmark::State& state) {
     // Every letter and digit, in both cases, with blanks and punctuation between, cut to 255.

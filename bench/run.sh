@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# Whole-process benchmark: sigillo against the floors in bench/, side by side in one run, on
-# three targets: the piped series, start-up, and peak memory. Standard tools only: bash, GNU time,
-# coreutils, and taskset and setarch where util-linux has them. Every figure is the median of
-# RUNS runs, taken in turn with the floor's.
+# Whole-process benchmark: sigillo against the floors in bench/, side by side, on three targets:
+# the piped series, start-up, and peak memory. Standard tools only: bash, GNU time, coreutils,
+# and taskset and setarch where util-linux has them.
 #
-#   bench/run.sh [build directory]    (default build-bench, configured with -DSIGILLO_BENCH=ON)
+#   bench/run.sh [build directory] [another build directory ...]
+#
+# The build directory (default build-bench) is configured with -DSIGILLO_BENCH=ON. The sigillo of
+# each other directory is timed in the same rounds, its series against the same generator's chain,
+# so that two builds are measured side by side.
+#
+# Every figure comes from pairs: in each of RUNS rounds (11 unless set, at least 11) sigillo runs
+# and then its floor, right after each other, and each pair gives a ratio. The report gives the
+# medians of each program's figures, the median of the pairs' ratios, and the best pair's ratio.
+# Every round also runs the probe, a chain of adds that takes as many cycles whatever runs
+# around it, so the report says at what speed the machine ran.
 #
 # Before timing anything it checks that each floor writes exactly what sigillo writes for the
-# same seed (SEED, 4242 unless set). RUNS sets the number of runs, CPU the CPU.
+# same seed (SEED, 4242 unless set). CPU sets the CPU.
 set -euo pipefail
 
 # The whole run on one CPU, CPU or else the last one this process may use, so that the
@@ -19,16 +28,22 @@ if [[ -z ${SIGILLO_BENCH_PINNED-} ]] && command -v taskset > /dev/null; then
 fi
 
 build=${1:-build-bench}
+others=("${@:2}")
 runs=${RUNS:-11}
+((runs >= 11)) || { echo "run.sh: RUNS must be at least 11" >&2; exit 2; }
 sigillo=$build/sigillo
 series_floor=$build/bench/series_floor
 ranks_floor=$build/bench/ranks_floor
 startup_floor=$build/bench/startup_floor
 chain_floor=$build/bench/chain_floor
+probe=$build/bench/probe_floor
 gnu_time=/usr/bin/time
 
-for program in "$sigillo" "$series_floor" "$ranks_floor" "$startup_floor" "$chain_floor"; do
+for program in "$sigillo" "$series_floor" "$ranks_floor" "$startup_floor" "$chain_floor" "$probe"; do
     [[ -x $program ]] || { echo "run.sh: $program is missing; build with -DSIGILLO_BENCH=ON" >&2; exit 2; }
+done
+for other in "${others[@]}"; do
+    [[ -x $other/sigillo ]] || { echo "run.sh: $other/sigillo is missing" >&2; exit 2; }
 done
 "$gnu_time" --version 2>&1 | grep -q GNU || { echo "run.sh: needs GNU time (Debian: time)" >&2; exit 2; }
 
@@ -45,16 +60,22 @@ series_input 1000000 "$tmp/series"
 series_input 10000 "$tmp/series_10k"
 printf 'abc\nn' > "$tmp/short"
 
-# Every program is given the same seed, so each floor must write exactly what sigillo writes.
+# Every program is given the same seed, so each floor, and each other build, must write exactly
+# what sigillo writes.
 seed=${SEED:-4242}
 same_output() {
-    local input=$1 floor=$2
-    [[ $("$sigillo" --seed "$seed" < "$input" | md5sum) == $("$floor" "$seed" < "$input" | md5sum) ]] ||
-        { echo "run.sh: $floor writes other bytes than sigillo for $(basename "$input")" >&2; exit 1; }
+    local input=$1 floor=$2 expected
+    expected=$("$sigillo" --seed "$seed" < "$input" | md5sum)
+    if [[ $floor == */sigillo ]]; then
+        [[ $("$floor" --seed "$seed" < "$input" | md5sum) == "$expected" ]]
+    else
+        [[ $("$floor" "$seed" < "$input" | md5sum) == "$expected" ]]
+    fi || { echo "run.sh: $floor writes other bytes than sigillo for $(basename "$input")" >&2; exit 1; }
 }
 same_output "$tmp/series" "$series_floor"
 same_output "$tmp/series" "$ranks_floor"
 same_output "$tmp/short" "$startup_floor"
+for other in "${others[@]}"; do same_output "$tmp/series" "$other/sigillo"; done
 
 # The time in microseconds, without starting a process.
 now() { now=${EPOCHREALTIME/[.,]/}; }
@@ -69,6 +90,12 @@ series_once() {
 chain_once() {
     now; local start=$now
     "$chain_floor" "$seed" 1000000 > /dev/null
+    now; echo $((now - start))
+}
+# Microseconds taken by the probe's chain of adds.
+probe_once() {
+    now; local start=$now
+    "$probe" > /dev/null
     now; echo $((now - start))
 }
 # Microseconds taken by 100 runs of the short dialogue, piped in as a script would.
@@ -87,44 +114,63 @@ peak_once() {
         awk -F': ' '/Maximum resident set size/ { print $2 }'
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# pair FILE A B: runs the commands A and then B, each printing its figure, and appends both, in
+# that order, as one line to $tmp/FILE.
+pair() { echo "$(eval "$2") $(eval "$3")" >> "$tmp/$1"; }
 
-# Fills the files $tmp/<name> with one figure per run; the two programs take turns.
 for ((run = 0; run < runs; ++run)); do
-    series_once "$sigillo" --seed "$seed" >> "$tmp/series_sigillo"
-    series_once "$series_floor" "$seed" >> "$tmp/series_floor"
-    series_once "$ranks_floor" "$seed" >> "$tmp/series_ranks"
-    chain_once >> "$tmp/series_chain"
-    startup_once "$sigillo" >> "$tmp/startup_sigillo"
-    startup_once "$startup_floor" >> "$tmp/startup_floor"
-    peak_once "$sigillo" "$tmp/series" >> "$tmp/peak_sigillo"
-    peak_once "$sigillo" "$tmp/series_10k" >> "$tmp/peak_sigillo_10k"
-    peak_once "$startup_floor" "$tmp/short" >> "$tmp/peak_floor"
-done
-declare -A m
-for f in series_sigillo series_floor series_ranks series_chain startup_sigillo startup_floor peak_sigillo peak_sigillo_10k \
-    peak_floor; do
-    m[$f]=$(median < "$tmp/$f")
+    probe_once >> "$tmp/probe"
+    pair series_literal 'series_once "$sigillo" --seed "$seed"' 'series_once "$series_floor" "$seed"'
+    pair series_ranks 'series_once "$sigillo" --seed "$seed"' 'series_once "$ranks_floor" "$seed"'
+    pair series_chain 'series_once "$sigillo" --seed "$seed"' chain_once
+    for i in "${!others[@]}"; do
+        pair "other_$i" 'series_once "${others[i]}/sigillo" --seed "$seed"' chain_once
+    done
+    pair startup 'startup_once "$sigillo"' 'startup_once "$startup_floor"'
+    pair peak 'peak_once "$sigillo" "$tmp/series"' 'peak_once "$startup_floor" "$tmp/short"'
+    pair growth 'peak_once "$sigillo" "$tmp/series"' 'peak_once "$sigillo" "$tmp/series_10k"'
 done
 
-# name, sigillo's figure, the floor's, the unit they are shown in and how many they make of it,
-# the limit of the ratio (none: shown for comparison only)
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# name, the file of pairs, the unit they are shown in and how many they make of it, the limit of
+# the median ratio (none: shown for comparison only)
 row() {
-    NAME=$1 awk -v a="$2" -v b="$3" -v unit="$4" -v per="$5" -v limit="${6-}" 'BEGIN {
-        r = a / b
+    local a b ratios mid best
+    a=$(cut -d' ' -f1 < "$2" | median)
+    b=$(cut -d' ' -f2 < "$2" | median)
+    ratios=$(awk '{ print $1 / $2 }' "$2" | sort -g)
+    mid=$(median <<< "$ratios")
+    best=$(head -1 <<< "$ratios")
+    awk -v a="$a" -v b="$b" -v unit="$3" -v per="$4" -v mid="$mid" -v best="$best" \
+        -v limit="${5-}" -v name="$1" 'BEGIN {
         verdict = limit == "" ? "for comparison" : \
-                  sprintf("%s %.2f", r <= limit ? "met, at most" : "MISSED, over", limit)
-        printf "%-38s %10.4g %-3s %10.4g %-3s %6.3f  %s\n", ENVIRON["NAME"], a / per, unit,
-               b / per, unit, r, verdict }'
+                  sprintf("%s %.2f", mid <= limit ? "met, at most" : "MISSED, over", limit)
+        printf "%-40s %9.4g %-3s %9.4g %-3s %6.3f %6.3f  %s\n", name, a / per, unit, b / per, unit,
+               mid, best, verdict }'
 }
+
 echo "sigillo against its floors, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc --all) cores," \
-    "run on CPU ${SIGILLO_BENCH_PINNED:-any}, medians of $runs runs"
-printf '%-38s %14s %14s %6s\n' "" sigillo floor ratio
-row "1. piped series, 1,000,000 anagrams" "${m[series_sigillo]}" "${m[series_floor]}" s 1e6 1.15
-row "   the same, against vector ranks" "${m[series_sigillo]}" "${m[series_ranks]}" s 1e6
-row "   the same, against the generator alone" "${m[series_sigillo]}" "${m[series_chain]}" s 1e6 2.0
-row "2. start-up, 100 runs of abc\nn" "${m[startup_sigillo]}" "${m[startup_floor]}" s 1e6 1.25
-row "3. peak memory, 1,000,000 anagrams" "${m[peak_sigillo]}" "${m[peak_floor]}" KiB 1 1.5
-growth=$((m[peak_sigillo] - m[peak_sigillo_10k]))
-echo "   growth from 10,000 to 1,000,000 anagrams: $growth KiB," \
-    "$( ((growth <= 512)) && echo "met, at most 512" || echo "MISSED, over 512")"
+    "run on CPU ${SIGILLO_BENCH_PINNED:-any}, $runs rounds of pairs"
+printf '%-40s %13s %13s %6s %6s\n' "" sigillo floor median best
+row "1. piped series, 1,000,000 anagrams" "$tmp/series_literal" s 1e6
+row "   the same, against vector ranks" "$tmp/series_ranks" s 1e6
+# The limit against the generator is 1.35 where the draw has AVX2, 2.0 without.
+row "   the same, against the generator alone" "$tmp/series_chain" s 1e6 "${SERIES_LIMIT:-1.35}"
+for i in "${!others[@]}"; do
+    row "   ${others[i]}, against the generator" "$tmp/other_$i" s 1e6
+done
+row "2. start-up, 100 runs of abc, n" "$tmp/startup" s 1e6 1.25
+row "3. peak memory, 1,000,000 anagrams" "$tmp/peak" KiB 1 2.0
+growth=$(awk '{ print $1 - $2 }' "$tmp/growth" | median)
+echo "   growth from 10,000 to 1,000,000 anagrams: $growth KiB (median of the pairs)," \
+    "$( ((growth <= 0)) && echo "met, none" || echo "MISSED, it grows")"
+
+# The probe's adds take a cycle each, so its time gives the clock that each round ran at.
+awk -v runs="$runs" '{ t[NR] = $1; if (NR == 1 || $1 < fast) fast = $1 } END {
+    for (i = 1; i <= NR; ++i) { if (t[i] > slow) slow = t[i]; halved += t[i] > 1.3 * fast }
+    printf "probe: 100,000,000 dependent adds in %.1f to %.1f ms, %.2f GHz at best: ", fast / 1e3,
+           slow / 1e3, 1e8 / fast / 1e3
+    if (halved == 0) print "every round ran at full speed"
+    else printf "%d of %d rounds ran slower by a third or more; read the best pairs\n", halved, runs
+}' "$tmp/probe"

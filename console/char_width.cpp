@@ -8,9 +8,10 @@ namespace sigillo {
 
 std::size_t char_width(char32_t c) {
     // The last change at or before c; before the first, one column.
-    const auto after =
-        std::upper_bound(width_changes.begin(), width_changes.end(), packed_width(c, 3));
-    return after == width_changes.begin() ? 1 : *(after - 1) & 3;
+    const auto after = std::upper_bound(
+        width_changes.begin(), width_changes.end(), c,
+        [](char32_t code, const WidthChange& entry) { return code < entry.first; });
+    return after == width_changes.begin() ? 1 : (after - 1)->columns;
 }
 
 }  // namespace sigillo

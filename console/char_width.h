@@ -11,11 +11,10 @@
 namespace sigillo {
 
 // An entry of the table: from `first` on, up to the next entry, a character takes `columns`.
-// Packed in 32 bits, so that the table takes few pages: they are mapped with the program even
-// where no line is edited.
-constexpr std::uint32_t packed_width(char32_t first, unsigned columns) {
-    return static_cast<std::uint32_t>(first) << 2 | columns;
-}
+struct WidthChange {
+    char32_t first;
+    std::uint8_t columns;
+};
 
 // The columns that a terminal gives `c`: 0, 1 or 2.
 std::size_t char_width(char32_t c);

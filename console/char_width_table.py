@@ -74,19 +74,17 @@ def main():
     print("// Made by char_width_table.py from the Unicode Character Database; do not edit.")
     print("#pragma once\n")
     print("#include <array>")
-    print("#include <cstdint>")
     print("#include <string_view>\n")
     print('#include "console/char_width.h"\n')
     print("namespace sigillo {\n")
     print(f'inline constexpr std::string_view unicode_version = "{version}";\n')
     print("// Where the columns change, in order: from each first code point on, up to the next.")
     print("// clang-format off")
-    print(f"inline constexpr std::array<std::uint32_t, {len(changes)}> width_changes = {{")
-    for i in range(0, len(changes), 3):
-        row = ", ".join(f"packed_width(0x{first:05X}, {columns})"
-                        for first, columns in changes[i:i + 3])
+    print(f"inline constexpr std::array<WidthChange, {len(changes)}> width_changes = {{{{")
+    for i in range(0, len(changes), 6):
+        row = ", ".join(f"{{0x{first:05X}, {columns}}}" for first, columns in changes[i:i + 6])
         print(f"    {row},")
-    print("};")
+    print("}};")
     print("// clang-format on\n")
     print("}  // namespace sigillo")
 

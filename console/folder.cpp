@@ -29,4 +29,11 @@ Folder::Saved Folder::save(std::string_view stem, std::string_view extension,
     return {std::string(stem).append(extension), Fault::too_many_copies};
 }
 
+Fault unmade_fault(Fault opening) {
+    // What is told is the refusal to make the folder, not one to open it or write into it.
+    return opening == Fault::folder_unwritable || opening == Fault::folder_unusable
+               ? Fault::folder_not_made
+               : opening;
+}
+
 }  // namespace sigillo

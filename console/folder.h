@@ -17,6 +17,7 @@ enum class Fault {
     name_too_long,      // the path, or a name in it, is longer than the system takes
     folder_unusable,    // any other reason the folder cannot be opened
     folder_unwritable,  // no new file can be made in it
+    folder_not_made,    // it is not there, and could not be made
     folder_removed,     // it went while the program ran
     disk_full,
     not_permitted,
@@ -40,7 +41,12 @@ public:
     // taken, the one named is the first.
     Saved save(std::string_view stem, std::string_view extension, std::string_view bytes);
 
+    // Whether the folder was made when it was opened, as it was not there.
+    bool made() const { return made_; }
+
 protected:
+    explicit Folder(bool made = false) : made_(made) {}
+
     // Whether something is already there under `name`. A file is written only under a free
     // name, so that a write that fails names the file it was to be.
     virtual bool taken(const std::string& name) = 0;
@@ -50,9 +56,17 @@ protected:
     // fails when the name is taken, as it may be since taken() said it was free; on failure,
     // `fault` says why.
     virtual Created create(const std::string& name, std::string_view bytes, Fault& fault) = 0;
+
+private:
+    bool made_;
 };
 
-// A folder, or why it cannot be written into.
+// A folder, or why it cannot be written into. A folder that is not there is made, with the
+// system's usual mode, when the one it is to be in is there; nothing above it is ever made.
 using OpenedFolder = std::variant<std::unique_ptr<Folder>, Fault>;
+
+// Why a folder that was not there could not be made, from why the system could not open it or
+// make it: a missing parent, for one, is told as a missing folder.
+Fault unmade_fault(Fault opening);
 
 }  // namespace sigillo

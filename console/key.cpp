@@ -65,6 +65,7 @@ bool KeySplitter::take(unsigned char next) {
         case State::escape:
             if (next == '[') {
                 state_ = State::csi_start;
+                form_ = Form::seven_bit;
             } else if (next == 'O') {
                 state_ = State::ss3;
             } else if (begins_string(next)) {
@@ -91,11 +92,20 @@ bool KeySplitter::take(unsigned char next) {
                 state_ = State::linux_console;
                 break;
             }
+            if (next == 'M' && form_ == Form::seven_bit) {
+                state_ = State::x10_mouse;
+                mouse_left_ = 3;
+                break;
+            }
             [[fallthrough]];
         case State::csi:
             // A control byte, or one that no sequence holds, cuts the sequence short.
             if (next < 0x20 || next > 0x7E) return false;
             state_ = next < 0x40 ? State::csi : State::whole;
+            break;
+        case State::x10_mouse:
+            if (--mouse_left_ == 0) state_ = State::whole;
+            ends_sequence = state_ == State::whole;
             break;
         case State::linux_console:
         case State::ss3:

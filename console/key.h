@@ -19,7 +19,8 @@ inline constexpr std::size_t key_max = 32;
 
 // Cuts bytes into keys, one byte at a time, as they come from a terminal. It knows the shapes of
 // escape sequences: CSI (ESC [, parameter bytes 0x30-0x3F, intermediate bytes 0x20-0x2F, one
-// final byte 0x40-0x7E), SS3 (ESC O and one byte), the strings OSC, DCS, SOS, PM and APC (ESC ],
+// final byte 0x40-0x7E), a mouse report in the X10 encoding (ESC [ M and three bytes, any at
+// all), SS3 (ESC O and one byte), the strings OSC, DCS, SOS, PM and APC (ESC ],
 // ESC P, ESC X, ESC ^, ESC _, up to BEL or ST, ESC \), other escape sequences (ESC, intermediate
 // bytes, one final byte) and Alt+key; and the same shapes begun by the 8-bit controls, sent as
 // UTF-8 or as one byte that cannot be part of UTF-8 there. A UTF-8 letter is one key; each byte
@@ -44,6 +45,7 @@ private:
         csi_start,      // CSI: its first byte to come
         csi,            // before the final byte
         linux_console,  // ESC [ [: the Linux console's F1-F5, one letter to come
+        x10_mouse,      // ESC [ M: a mouse report's three bytes to come, whatever they are
         ss3,            // one byte to come
         string,         // up to BEL or ST
         string_escape,  // ESC in a string: ESC \ is ST
@@ -63,6 +65,7 @@ private:
     std::size_t kept_ = 0;
     unsigned char lead_ = 0;       // the UTF-8 letter's first byte
     std::size_t letter_size_ = 0;  // and how many of its bytes have come
+    std::size_t mouse_left_ = 0;   // the mouse report's bytes still to come
     // Whether the last byte taken was ASCII, or ended an escape sequence: a byte 0x80-0x9F after
     // any other is a broken part of UTF-8, not an 8-bit control.
     bool after_ascii_ = true;

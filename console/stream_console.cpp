@@ -100,10 +100,26 @@ std::optional<unsigned char> StreamConsole::ask_key(std::string_view question) {
     const auto key = peek();
     if (!key) return std::nullopt;
     take();
-    // The echo is appended in place: a write of one byte would cost a copy's call.
-    if (out_len_ == out_.size()) flush();
-    out_[out_len_++] = static_cast<char>(*key);
+    if (*key >= 0x80 && charset() == Charset::utf8) {
+        const std::span<const unsigned char> letter = take_letter(*key);
+        write({reinterpret_cast<const char*>(letter.data()), letter.size()});
+        return key;
+    }
+    const char echo = static_cast<char>(*key);
+    write({&echo, 1});
     return key;
+}
+
+std::span<const unsigned char> StreamConsole::take_letter(unsigned char lead) {
+    letter_[0] = lead;
+    std::size_t size = 1;
+    while (size < utf8_length(lead)) {
+        const auto next = peek();
+        if (!next || !utf8_continues(lead, size, *next)) return {letter_.data(), 1};
+        take();
+        letter_[size++] = *next;
+    }
+    return {letter_.data(), size};
 }
 
 }  // namespace sigillo

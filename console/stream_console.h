@@ -24,10 +24,12 @@ struct OutputError {
 // Thrown when standard input cannot be read, for any reason but its end.
 struct InputError {};
 
-// Here a key is the next byte, echoed as it is; a terminal overrides ask_key, and may read the
-// line itself. Input is read in large blocks and output written in large blocks, except that
-// output is flushed before every read from the stream, because that read may wait for someone
-// who must first see the question.
+// Here a key is the next byte, echoed as it is, but in UTF-8 a valid letter's bytes: they are
+// one key, echoed whole, so that valid UTF-8 in is valid UTF-8 out. A terminal overrides
+// ask_key, and may read the line itself. Input is
+// read in large blocks and output written in large blocks, except that output is flushed before
+// every read from the stream, because that read may wait for someone who must first see the
+// question.
 class StreamConsole : public Console {
 public:
     void write(std::string_view text) final;
@@ -86,6 +88,12 @@ protected:
     }
 
 private:
+    // After `lead`, the rest of the UTF-8 letter that it begins, as far as it comes valid: the
+    // letter's bytes, valid until the next call, or `lead` alone where the letter is cut short
+    // (what came of it is taken all the same).
+    std::span<const unsigned char> take_letter(unsigned char lead);
+
+    std::array<unsigned char, 4> letter_ = {};
     std::span<char> in_;
     std::size_t in_pos_ = 0;
     std::size_t in_end_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,7 +32,7 @@ public:
 
     // Whether the heap gave them.
     explicit operator bool() const { return entries_ != nullptr; }
-    std::span<std::int16_t> first(std::size_t n) const { return {entries_, n}; }
+    std::span<std::int16_t> all() const { return {entries_, count_}; }
 
 private:
     Heap& heap_;
@@ -50,62 +51,14 @@ std::int16_t seed_from_clock(std::int64_t seconds) {
     return static_cast<std::int16_t>(v % 22222);
 }
 
-// An anagram as it is written: the header with its number, then the letters, as one text. The
-// number is counted in decimal in place, so that each header costs a digit or two instead of a
-// conversion: with std::to_chars for each header, the DOS series took 17% (36 letters) to 42%
-// (10) longer (bench/README.md). Room is kept for 20 digits, more than a 64-bit count reaches.
-class NumberedAnagram {
-public:
-    explicit NumberedAnagram(std::size_t wordlen) : wordlen_(wordlen) {
-        std::copy(texts::number_before.begin(), texts::number_before.end(), text_.begin());
-        text_[before] = '1';
-        place_after();
-    }
-
-    // Where the letters go, after the header.
-    std::span<char> letters() { return std::span(text_).subspan(letters_at(), wordlen_); }
-    std::string_view text() const { return {text_.data(), letters_at() + wordlen_}; }
-
-    // Moves on to the next number; the letters are then to be drawn again.
-    void count() {
-        for (std::size_t i = digits_; i-- > 0;) {
-            char& digit = text_[before + i];
-            if (digit != '9') {
-                ++digit;
-                return;
-            }
-            digit = '0';
-        }
-        // All nines have turned to zeros: a leading 1, and one zero more.
-        text_[before] = '1';
-        text_[before + digits_] = '0';
-        ++digits_;
-        place_after();
-    }
-
-private:
-    static constexpr std::size_t before = texts::number_before.size();
-    static constexpr std::size_t after = texts::number_after.size();
-    std::size_t letters_at() const { return before + digits_ + after; }
-    void place_after() {
-        std::copy(texts::number_after.begin(), texts::number_after.end(),
-                  text_.begin() + before + digits_);
-    }
-
-    std::array<char, before + 20 + after + Form::capacity> text_{};
-    std::size_t digits_ = 1;
-    std::size_t wordlen_;
-};
-
-int show_anagrams(Console& con, Heap& heap, std::string_view word, const Options& options,
-                  Glyphs* glyphs) {
-    const std::int16_t seed = options.seed ? *options.seed : seed_from_clock(con.now());
+// Returns 0 once at least one anagram was shown, else 1, with the heap's refusal told. The
+// anagrams before the one numbered first are drawn all the same, so that each number keeps its
+// anagram, but not shown.
+int show_anagrams(Console& con, Heap& heap, std::string_view word, std::int16_t seed,
+                  std::int64_t first, Glyphs* glyphs) {
     Rnd rnd;
     rnd.rnd_seed(seed);
 
-    // The anagram's positions, and room for the pool of positions not yet drawn; the draw finds
-    // the positions without a pool, but a heap that cannot give this room still ends the series
-    // before its first anagram.
     const std::size_t wordlen = word.size();
     const Entries arr(heap, wordlen + 1);
     if (!arr) {
@@ -118,22 +71,24 @@ int show_anagrams(Console& con, Heap& heap, std::string_view word, const Options
         return 1;
     }
 
-    Anagrams anagrams(rnd, word);
+    // Each anagram goes out as one text: its header, with its number, and its letters.
+    constexpr std::size_t before = texts::number_before.size();
+    std::array<char, before + 20 + texts::number_after.size() + Form::capacity> shown;
+    std::copy(texts::number_before.begin(), texts::number_before.end(), shown.begin());
     // Counted in 64 bits, so the numbers never wrap in any run a person or script could make.
     std::int64_t possibility = 1;
-    NumberedAnagram shown(wordlen);
-    // The anagrams before the first one shown are drawn all the same, so that each number
-    // keeps its anagram.
-    for (; possibility < options.first; ++possibility) {
-        anagrams.draw(arr.first(wordlen), shown.letters());
-        shown.count();
+    for (; possibility < first; ++possibility) {
+        draw_anagram(rnd, word, arr.all().first(wordlen), temparr.all(),
+                     std::span(shown).subspan(before, wordlen));
     }
     do {
-        anagrams.draw(arr.first(wordlen), shown.letters());
-        con.write(shown.text());
-        if (glyphs) glyphs->anagram_shown(possibility, {shown.letters().data(), wordlen}, seed);
+        char* const letters =
+            std::copy(texts::number_after.begin(), texts::number_after.end(),
+                      std::to_chars(&shown[before], shown.end(), possibility).ptr);
+        draw_anagram(rnd, word, arr.all().first(wordlen), temparr.all(), {letters, wordlen});
+        con.write({shown.data(), static_cast<std::size_t>(letters + wordlen - shown.data())});
+        if (glyphs) glyphs->anagram_shown(possibility, {letters, wordlen}, seed);
         ++possibility;
-        shown.count();
     } while (is_yes(con.ask_key(texts::again_question)));
 
     con.write(texts::farewell);
@@ -145,18 +100,18 @@ int show_anagrams(Console& con, Heap& heap, std::string_view word, const Options
 int run_program(Console& con, Heap& heap, std::span<const char* const> args) {
     const auto parsed = parse_options(args);
     if (const auto* error = std::get_if<UsageError>(&parsed)) {
-        con.complain(texts::complaint(error->fault, error->argument)
-                         .append(error->choices)
-                         .append(texts::usage_hint));
+        con.complain(texts::complaint(error->fault, error->argument, con.charset())
+                         .append(in_charset(error->choices, con.charset()))
+                         .append(in_charset(texts::usage_hint, con.charset())));
         return 2;
     }
     const Options& options = std::get<Options>(parsed);
     switch (options.action) {
         case Options::Action::help:
-            write_help(con, build_draws, con.line_input());
+            write_help(con, build_draws, con.line_input(), con.charset());
             return 0;
         case Options::Action::version:
-            con.write(texts::version);
+            con.write(in_charset(texts::version, con.charset()));
             return 0;
         case Options::Action::dialogue:
             break;
@@ -166,7 +121,8 @@ int run_program(Console& con, Heap& heap, std::span<const char* const> args) {
     if (options.svg_folder) {
         OpenedFolder opened = con.open_folder(*options.svg_folder);
         if (const auto* fault = std::get_if<Fault>(&opened)) {
-            con.complain(texts::complaint(texts::fault(*fault), *options.svg_folder));
+            con.complain(
+                texts::complaint(texts::fault(*fault), *options.svg_folder, con.charset()));
             return 1;
         }
         folder = std::move(std::get<std::unique_ptr<Folder>>(opened));
@@ -175,8 +131,7 @@ int run_program(Console& con, Heap& heap, std::span<const char* const> args) {
         folder || options.draw ? glyph_output(con, options.draw, options.drawing, std::move(folder),
                                               options.svg_folder.value_or(""), options.seed)
                                : nullptr;
-    const int status = run_dialogue(con, heap, options, glyphs.get());
-    return glyphs ? glyphs->dialogue_ended(status) : status;
+    return run_dialogue(con, heap, options, glyphs.get());
 #else
     return run_dialogue(con, heap, options);
 #endif
@@ -197,11 +152,18 @@ int run_dialogue(Console& con, Heap& heap, const Options& options, Glyphs* glyph
     con.write(simplified.view());
     con.write(texts::form_after);
     if (glyphs) glyphs->form_shown(simplified.view());
-    if (is_yes(con.ask_key(texts::anagram_question))) {
-        return show_anagrams(con, heap, simplified.view(), options, glyphs);
+    if (!is_yes(con.ask_key(texts::anagram_question))) {
+        con.write(texts::farewell);
+        return glyphs ? glyphs->dialogue_ended(0) : 0;
     }
-    con.write(texts::farewell);
-    return 0;
+    const std::int16_t seed = options.seed ? *options.seed : seed_from_clock(con.now());
+    const int status = show_anagrams(con, heap, simplified.view(), seed, options.first, glyphs);
+    const int ended = glyphs ? glyphs->dialogue_ended(status) : status;
+    // Nothing else shows the seed the clock gave, and without it the series is not had again.
+    if (status == 0 && !options.seed && con.errors_at_terminal()) {
+        con.complain(texts::seed_kept(seed));
+    }
+    return ended;
 }
 
 }  // namespace sigillo

@@ -20,7 +20,9 @@ int run_program(Console& con, Heap& heap, std::span<const char* const> args);
 
 // Runs the dialogue once and returns the exit status: 0, or 1 when `heap` refused one of the
 // two arrays of the anagram series. The clock is read once, when the series begins, unless the
-// options give the seed. `glyphs`, when given, is told of each glyph shown.
+// options give the seed; where standard error is a terminal, the clock's seed is told there
+// last, once an anagram was shown. `glyphs`, when given, is told of each glyph shown and of the
+// end, and may make the status 1.
 int run_dialogue(Console& con, Heap& heap, const Options& options = {}, Glyphs* glyphs = nullptr);
 
 }  // namespace sigillo

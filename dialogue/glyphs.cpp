@@ -35,11 +35,12 @@ constexpr int least_rows = 4;
 
 // How many cells down a picture on `screen` takes, twice as many across: 40 × 20 in a pipe or a
 // file; at a terminal as many as it holds with the lines around it, and with no row wrapped, so
-// that a large screen shows a finer picture; 0 when that is too few.
+// that a large screen shows a finer picture, up to the most a picture has; 0 when that is too
+// few.
 int picture_rows_on(const std::optional<Cells>& screen) {
     if (!screen) return sigil::picture_rows;
-    const int rows =
-        std::min(screen->rows - lines_besides, (screen->columns - columns_besides) / 2);
+    const int rows = std::min({sigil::most_picture_rows, screen->rows - lines_besides,
+                               (screen->columns - columns_besides) / 2});
     return rows < least_rows ? 0 : rows;
 }
 
@@ -80,7 +81,10 @@ public:
 
     int dialogue_ended(int status) override {
         if (!folder_) return status;
-        if (con_.errors_at_terminal()) con_.complain(texts::files_written(written_, folder_path_));
+        if (con_.errors_at_terminal()) {
+            con_.complain(
+                texts::files_written(written_, folder_path_, folder_->made(), con_.charset()));
+        }
         return failed_ ? 1 : status;
     }
 
@@ -88,9 +92,11 @@ private:
     // The picture as the console can show it now, or the line that says why it cannot.
     std::string picture(std::string_view letters) const {
         const PictureRoom room = con_.picture_room();
-        if (room.script == Script::none) return indented(texts::picture_not_shown);
+        if (room.script == Script::none) {
+            return indented(in_charset(texts::picture_not_shown, con_.charset()));
+        }
         const int rows = picture_rows_on(room.screen);
-        if (rows == 0) return indented(texts::picture_too_small);
+        if (rows == 0) return indented(in_charset(texts::picture_too_small, con_.charset()));
         const sigil::Glyph glyph = sigil::glyph_of(letters, {drawing_.method, false});
         return indented(room.script == Script::braille ? sigil::braille_of(glyph, rows)
                                                        : sigil::half_blocks_of(glyph, rows));
@@ -108,7 +114,8 @@ private:
         failed_ = true;
         std::string path(folder_path_);
         if (!path.ends_with('/')) path += '/';
-        con_.complain(texts::complaint(texts::fault(*saved.fault), path + saved.name));
+        con_.complain(
+            texts::complaint(texts::fault(*saved.fault), path + saved.name, con_.charset()));
     }
 
     Console& con_;

@@ -21,22 +21,26 @@ using Option = OptionRow::Option;
 constexpr OptionRow rows[] = {
     {Option::seed, 's', "seed", "N",
      "genera gli anagrammi dal seme N, un intero da -32768 a 32767, invece che dall'orologio: "
-     "uno stesso seme da' sempre gli stessi anagrammi",
+     "uno stesso seme dà sempre gli stessi anagrammi; i semi N e N-32768 danno la stessa serie",
      false},
-    {Option::first, 0, "from", "N",
-     "mostra gli anagrammi dal numero N, da 1 a 1000000: quelli prima sono estratti ma non "
-     "mostrati, cosi' con lo stesso seme l'anagramma N e' quello di sempre",
-     true},
+    {.option = Option::first,
+     .letter = 0,
+     .name = "from",
+     .value = "N",
+     .help = "mostra gli anagrammi dal numero N, da 1 a 1000000: quelli prima sono estratti ma "
+             "non mostrati, così con lo stesso seme l'anagramma N è quello di sempre",
+     .drawing = true},
     {Option::accents, 'a', "accenti", "",
-     "conta ogni lettera accentata come la sua lettera senza accento, nella codifica della "
-     "console",
+     "conta ogni lettera latina con un accento o un altro segno, come à, ç o ñ, come la sua "
+     "lettera di base, nella codifica della console",
      false},
     {.option = Option::svg,
      .letter = 0,
      .name = "svg",
      .value = "CARTELLA",
      .help = "scrive anche ogni glifo mostrato, della forma e di ogni anagramma, come file SVG "
-             "nella CARTELLA, senza mai sovrascrivere un file che c'e' gia'",
+             "nella CARTELLA, senza mai sovrascrivere un file che c'è già; crea la CARTELLA se "
+             "manca",
      .drawing = true,
      .folder = true},
     {Option::draw, 0, "draw", "", "disegna anche ogni glifo mostrato sotto le sue lettere", true},
@@ -47,7 +51,7 @@ constexpr OptionRow rows[] = {
      .value = "NOME",
      .help = "disegna i glifi con il metodo NOME: ruota, il predefinito; cerchio, i 36 simboli "
              "su un solo anello; o il quadrato magico di un pianeta: saturno, giove, marte, "
-             "sole, venere, mercurio o luna; basta l'inizio del nome, se non e' ambiguo",
+             "sole, venere, mercurio o luna; basta l'inizio del nome, se non è ambiguo",
      .drawing = true,
      .words = sigil::method_names},
     {Option::guide, 'g', "guide", "",
@@ -113,16 +117,17 @@ std::variant<sigil::Method, std::string_view> method_named(std::string_view text
 }
 #endif
 
-// Text written on a console in lines of at most 79 columns, so that none wraps on a console of
-// 80.
+// Text written on a console of `charset` in lines of at most 79 columns, so that none wraps on a
+// console of 80; each character, accented letters included, takes one.
 class Lines {
 public:
-    explicit Lines(Console& con) : con_(con) {}
+    Lines(Console& con, Charset charset) : con_(con), charset_(charset) {}
 
-    // Writes `text` as it is, within the line.
+    // Writes `text`, in UTF-8, within the line, as in_charset shows it.
     void put(std::string_view text) {
-        con_.write(text);
-        column_ += text.size();
+        const std::string shown = in_charset(text, charset_);
+        con_.write(shown);
+        column_ += columns(shown);
     }
     // Appends blanks up to `column`, or ends the line first where it is already past it.
     void pad_to(std::size_t column) {
@@ -139,7 +144,7 @@ public:
         for (bool first = true; !text.empty(); first = false) {
             const std::string_view word = text.substr(0, text.find(' '));
             text.remove_prefix(std::min(text.size(), word.size() + 1));
-            if (!first && column_ + 1 + word.size() > width) {
+            if (!first && column_ + 1 + columns(in_charset(word, charset_)) > width) {
                 end_line();
                 pad_to(indent);
             } else if (!first) {
@@ -157,7 +162,15 @@ public:
 
 private:
     static constexpr std::size_t width = 79;
+    // The columns of `shown`: one a byte in a code page, one a character in UTF-8.
+    std::size_t columns(std::string_view shown) const {
+        if (charset_ != Charset::utf8) return shown.size();
+        return static_cast<std::size_t>(std::count_if(shown.begin(), shown.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        }));
+    }
     Console& con_;
+    Charset charset_;
     std::size_t column_ = 0;
 };
 
@@ -318,10 +331,10 @@ std::span<const OptionRow> option_rows() {
     return rows;
 }
 
-void write_help(Console& con, bool drawing, LineInput input) {
+void write_help(Console& con, bool drawing, LineInput input, Charset charset) {
     // The options' help stands in a column of its own, after their names.
     constexpr std::size_t help_column = 24;
-    Lines help(con);
+    Lines help(con, charset);
     help.put(texts::help_usage);
     help.end_line();
     help.paragraph(texts::help_about);

@@ -96,8 +96,9 @@ std::variant<const OptionRow*, std::string_view> option_named(std::string_view n
                                                               bool drawing = build_draws);
 
 // Writes --help on `con`: the usage, what the program does, the options known when `drawing`,
-// and the keys that edit the phrase on a console whose line is read by `input`. No line is
-// longer than 79 columns, so that it never wraps on a console of 80.
-void write_help(Console& con, bool drawing, LineInput input);
+// and the keys that edit the phrase on a console whose line is read by `input`, in the letters
+// of `charset` (in_charset). No line is longer than 79 columns, so that it never wraps on a
+// console of 80.
+void write_help(Console& con, bool drawing, LineInput input, Charset charset);
 
 }  // namespace sigillo

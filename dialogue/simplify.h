@@ -27,11 +27,10 @@ private:
 
 // Only the bytes A-Z, a-z and 0-9 count; a-z count as A-Z. Blanks, control bytes, punctuation
 // and every byte from 0x80 up are skipped, so accented letters of any code page never enter.
-// Unless `accents` says how the phrase spells them: then the accented Latin letters (a with a
-// grave, an acute, a circumflex, a diaeresis, a tilde or a ring, and so on for e, i, o and u; c
-// with a cedilla, n with a tilde, y with an acute or a diaeresis) count as their base letters,
-// in either case. A combining accent after a letter is skipped like every other byte from 0x80
-// up, so both ways of writing an accent give the same form.
+// Unless `accents` says how the phrase spells them: then every Latin letter whose canonical
+// decomposition begins with a letter A-Z (latin_base) counts as that letter, in either case.
+// A combining accent after a letter is skipped like every other byte from 0x80 up, so both ways
+// of writing an accent give the same form.
 Form simplify_phrase(std::string_view phrase, std::optional<Charset> accents = std::nullopt);
 
 }  // namespace sigillo

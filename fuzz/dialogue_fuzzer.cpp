@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/utf8.h"
 #include "dialogue/dialogue.h"
 #include "tests/scripted_console.h"
 
@@ -103,11 +104,16 @@ void check_dialogue(std::string_view input, int grants, std::string_view output,
     std::size_t next = 0;
 
     Transcript out(output);
-    // The next answer, which must be echoed as it is; nothing at end of input.
+    // The next answer, which must be echoed as it is: its byte, or a whole UTF-8 letter, which
+    // the console reads; nothing at end of input.
     const auto answer = [&]() -> std::optional<unsigned char> {
         if (next == answers.size()) return std::nullopt;
-        out.expect(answers.substr(next, 1), "echo is not the input byte");
-        return static_cast<unsigned char>(answers[next++]);
+        const std::size_t length =
+            std::max<std::size_t>(sigillo::decode_utf8(answers.substr(next)).length, 1);
+        out.expect(answers.substr(next, length), "echo is not the input's answer");
+        const auto key = static_cast<unsigned char>(answers[next]);
+        next += length;
+        return key;
     };
 
     out.expect("\nFrase del sigillo ? : ", "phrase prompt");

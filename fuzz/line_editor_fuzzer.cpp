@@ -7,7 +7,9 @@
 // is, or, with hostile keys, read as a recipe of text made only of letters past ASCII, among
 // editing keys, escape sequences of every shape and length, the terminal's replies and strings,
 // and invalid UTF-8: then no ASCII byte may ever reach the line, for each of them belongs to a
-// sequence. Either way the body is cut into keys as the terminal reader cuts them.
+// sequence, but for the blanks that a paste's line ends and tabs make. Either way the body is cut
+// into keys as the terminal reader cuts them. After each key and each resize, a screen that
+// rewraps its rows shows the prompt and the line, and nothing else.
 
 #include <array>
 #include <cstddef>
@@ -17,9 +19,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "console/char_width.h"
 #include "console/key.h"
 #include "console/line_editor.h"
+#include "tests/screen.h"
 
 namespace {
 
@@ -41,28 +46,66 @@ void check_line(std::string_view line, bool hostile) {
         if (sigillo::key_echo({bytes, length}) != line.substr(i, length) || line[i] == '\n') {
             fail("line holds a control");
         }
-        if (hostile && length == 1) fail("a byte of a sequence reached the line");
+        // A paste's line ends and tabs are blanks.
+        if (hostile && length == 1 && line[i] != ' ') fail("a byte of a sequence reached the line");
         i += length;
     }
 }
 
-// Text, and of the rest only the editor's own CR, line ends where `line_ends`, erases and cursor
-// moves.
-void check_screen(std::string_view screen, bool line_ends) {
+// Text, and of the rest only the editor's own CR and LF, erases and cursor moves; whether they
+// draw the line right, the screen tells.
+void check_screen(std::string_view screen) {
     for (std::size_t i = 0; i < screen.size(); ++i) {
         const auto c = static_cast<unsigned char>(screen[i]);
-        if (c == '\r' || c >= 0x80 || (c >= 0x20 && c != 0x7F)) continue;
-        if (c == '\n' && line_ends) continue;
+        if (c == '\r' || c == '\n' || c >= 0x80 || (c >= 0x20 && c != 0x7F)) continue;
         if (c != 0x1B || screen.substr(i + 1, 1) != "[") fail("control byte on the screen");
         std::size_t j = i + 2;
         while (j < screen.size() && screen[j] >= '0' && screen[j] <= '9') ++j;
         if (j == screen.size()) fail("unfinished sequence on the screen");
-        const bool counted = screen[j] == 'C' || screen[j] == 'A';
-        const bool bare = screen[j] == 'K' || screen[j] == 'J';
-        if (!(counted && j > i + 2) && !(bare && j == i + 2))
+        const std::string_view digits = screen.substr(i + 2, j - i - 2);
+        const bool counted = screen[j] == 'A' || screen[j] == 'B' || screen[j] == 'C';
+        const bool bare = screen[j] == 'J' || screen[j] == 'H';
+        const bool whole = screen[j] == 'J' && digits == "2";
+        if (!(counted && !digits.empty() && digits[0] != '0') && !(bare && digits.empty()) &&
+            !whole) {
             fail("unknown sequence on the screen");
+        }
         i = j;
     }
+}
+
+std::size_t columns_of(char32_t c) {
+    return sigillo::char_width(c);
+}
+
+// The text without its characters of no width, which a screen puts on the cell before them, and
+// without blanks, which the editor puts where a row is too narrow for a wide character.
+std::string visible(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const sigillo::Utf8Char c = sigillo::decode_utf8(text.substr(i));
+        const std::size_t length = std::max<std::size_t>(c.length, 1);
+        if (c.length == 0 || (columns_of(c.code) > 0 && c.code != ' ')) {
+            out += text.substr(i, length);
+        }
+        i += length;
+    }
+    return out;
+}
+
+// What the screen shows from the prompt on: the prompt and the line on one line of rows, or on
+// two where the line has rows of its own, and the cursor never past the last column.
+void check_rows(const sigillo::testing::Screen& screen, std::string_view prompt,
+                std::string_view line) {
+    if (screen.pending()) fail("the cursor stands past the last column");
+    std::vector<std::string> shown;
+    for (const std::string& l : screen.lines()) {
+        if (!shown.empty() || !l.empty()) shown.push_back(visible(l));
+    }
+    const std::vector<std::string> inline_rows = {visible(std::string(prompt) + std::string(line))};
+    std::vector<std::string> own_rows = {visible(prompt), visible(line)};
+    if (own_rows.back().empty()) own_rows.pop_back();
+    if (shown != inline_rows && shown != own_rows) fail("the screen shows other than the line");
 }
 
 // Reads the recipe; past its end, every byte is 0.
@@ -88,9 +131,36 @@ private:
 constexpr std::array<std::string_view, 8> letters = {
     "\xc3\xa8",         "\xd0\xb6",     "\xe6\x97\xa5", "\xcc\x81",
     "\xf0\x9f\x9a\x80", "\xef\xbb\xbf", "\xe2\x80\xa8", "\xf4\x8f\xbf\xbf"};
-constexpr std::array<std::string_view, 16> editing = {
-    "\x1b[D", "\x1bOC", "\x1b[H", "\x1b[4~", "\x1b[3~", "\x7f", "\x01", "\x05",
-    "\x15",   "\x0b",   "\x17",   "\x02",    "\x06",    "\x04", "\r",   "\x08"};
+constexpr std::array<std::string_view, 27> editing = {"\x1b[D",
+                                                      "\x1bOC",
+                                                      "\x1b[H",
+                                                      "\x1b[4~",
+                                                      "\x1b[3~",
+                                                      "\x7f",
+                                                      "\x01",
+                                                      "\x05",
+                                                      "\x15",
+                                                      "\x0b",
+                                                      "\x17",
+                                                      "\x02",
+                                                      "\x06",
+                                                      "\x04",
+                                                      "\r",
+                                                      "\x08",
+                                                      "\x19",
+                                                      "\x14",
+                                                      "\x0c",
+                                                      "\x1b\x7f",
+                                                      "\x1b[1;5D",
+                                                      "\x1b[1;5C",
+                                                      "\x1b[200~",
+                                                      "\x1b[201~",
+                                                      "\x1b"
+                                                      "b",
+                                                      "\x1b"
+                                                      "f",
+                                                      "\x1b"
+                                                      "d"};
 constexpr std::array<std::string_view, 10> invalid = {
     "\xe0\x81\x81", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xc0\xaf", "\xff",
     "\xfe",         "\xc3",         "\xe2\x82",         "\x80",     "\xc2\x85"};
@@ -198,25 +268,53 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   reinterpret_cast<const unsigned char*>(recipe_bytes.data()), recipe_bytes.size())
             : body;
 
-    sigillo::LineEditor editor("\nFrase del sigillo ? : ", capacity);
+    constexpr std::string_view prompt = "\nFrase del sigillo ? : ";
+    sigillo::LineEditor editor(prompt, capacity);
     std::size_t width = 0;
-    check_screen(editor.start(widths[width]), true);
+    const auto columns = [&] { return std::max<std::size_t>(widths[width], 1); };
+    // What a terminal that rewraps its rows shows, while the line is edited.
+    sigillo::testing::Screen shown(columns(), columns_of);
+    const auto show = [&](std::string_view bytes) {
+        try {
+            shown.show(bytes);
+        } catch (const std::runtime_error&) {
+            fail("the screen cannot show what the editor sent");
+        }
+    };
+    const std::string_view prompt_line = prompt.substr(1);
+    const auto start = editor.start(widths[width]);
+    check_screen(start);
+    show(start);
+    bool open = true;
     std::size_t applied = 0;
     sigillo::split_keys(typed, [&](std::span<const unsigned char> key) {
         const bool was_empty = editor.line().empty();
         const auto [step, screen] = editor.apply(key, widths[width]);
         const bool enter = key.size() == 1 && (key[0] == '\r' || key[0] == '\n');
-        if ((step == sigillo::LineEditor::Step::done) != enter) fail("done other than at Enter");
+        if (step == sigillo::LineEditor::Step::done && !enter) fail("done other than at Enter");
         if (step == sigillo::LineEditor::Step::ended && !(was_empty && key[0] == 0x04)) {
             fail("ended other than at Ctrl-D on an empty line");
         }
-        check_screen(screen, step == sigillo::LineEditor::Step::done);
+        check_screen(screen);
         check_line(editor.line(), hostile);
+        // After the line is done, what follows is the dialogue's, no longer the line's.
+        open = open && step != sigillo::LineEditor::Step::done &&
+               step != sigillo::LineEditor::Step::ended;
+        if (open) {
+            show(screen);
+            check_rows(shown, prompt_line, editor.line());
+        }
         if (every > 0 && ++applied % every == 0) {
             width = 1 - width;
-            check_screen(editor.resize(widths[width]), true);
+            const auto resized = editor.resize(widths[width]);
+            check_screen(resized);
+            if (open) {
+                shown.resize(columns());
+                show(resized);
+                check_rows(shown, prompt_line, editor.line());
+            }
         }
     });
-    check_screen(editor.redraw(widths[width]), true);
+    check_screen(editor.redraw(widths[width]));
     return 0;
 }

@@ -17,9 +17,11 @@ namespace {
 class Raster {
 public:
     Raster(const Frame& frame, int size)
-        : frame_(frame), size_(size), dots_(static_cast<std::size_t>(size * size)) {}
+        : frame_(frame),
+          size_(size),
+          dots_(static_cast<std::size_t>(size) * static_cast<std::size_t>(size)) {}
 
-    bool at(int x, int y) const { return dots_[static_cast<std::size_t>(y * size_ + x)]; }
+    bool at(int x, int y) const { return dots_[index(x, y)]; }
 
     // The dot that holds a point of the frame; points on the far edge go to the last dot.
     std::array<int, 2> dot_of(Point p) const {
@@ -81,9 +83,13 @@ private:
         const int dot = v < 0 ? 0 : static_cast<int>(v);
         return dot >= size_ ? size_ - 1 : dot;
     }
+    std::size_t index(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(size_) +
+               static_cast<std::size_t>(x);
+    }
     void set(int x, int y) {
         if (x >= 0 && x < size_ && y >= 0 && y < size_) {
-            dots_[static_cast<std::size_t>(y * size_ + x)] = true;
+            dots_[index(x, y)] = true;
         }
     }
 
@@ -111,7 +117,7 @@ void end_row(std::string& out, std::size_t row_start) {
 }  // namespace
 
 std::string braille_of(const Glyph& glyph, int rows) {
-    assert(rows >= 1);
+    assert(rows >= 1 && rows <= most_picture_rows);
     if (glyph.letters == 0) return {};
     const Raster r = raster_of(glyph, 4 * rows);
     // The dot bits of a cell, by column and then row.
@@ -143,7 +149,7 @@ std::string braille_of(const Glyph& glyph, int rows) {
 }
 
 std::string half_blocks_of(const Glyph& glyph, int rows) {
-    assert(rows >= 1);
+    assert(rows >= 1 && rows <= most_picture_rows);
     if (glyph.letters == 0) return {};
     const Raster r = raster_of(glyph, 2 * rows);
     constexpr std::array<char, 4> blocks = {' ', '\xDF', '\xDC', '\xDB'};  // by lower, upper

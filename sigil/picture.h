@@ -13,7 +13,9 @@ namespace sigillo::sigil {
 
 // The picture where it is not fitted to a screen, in cells.
 inline constexpr int picture_rows = 20;
-inline constexpr int picture_columns = 2 * picture_rows;
+// The most rows a picture has, past any screen that a person reads: its braille dots then take
+// 16 MiB while it is drawn, where a terminal that says it is 65535 rows high would ask for GiBs.
+inline constexpr int most_picture_rows = 1024;
 
 // Unicode braille in UTF-8, 2 × 4 dots a cell: at 20 rows, one dot for every frame side / 80.
 std::string braille_of(const Glyph& glyph, int rows);

@@ -17,15 +17,23 @@ Rnd seeded(std::int16_t seed) {
     return rnd;
 }
 
-// `count` anagrams of `word`, drawn from `rnd` by Anagrams; each one's letters must be those at
-// its positions.
-std::vector<std::string> series(std::string_view word, Rnd rnd, int count) {
-    Anagrams anagrams(rnd, word);
+// Every form of the draw, and the one the build chose.
+const struct Form {
+    Draw* draw;
+    const char* name;
+} forms[] = {{draw_from_temparr, "from temparr"},
+             {draw_in_lanes, "in lanes"},
+             {draw_anagram, "the build's"}};
+
+// `count` anagrams of `word`, drawn from `rnd` by `draw`, with arrays of just the sizes the
+// dialogue obtains; each anagram's letters must be those at its positions.
+std::vector<std::string> series(Draw* draw, std::string_view word, Rnd rnd, int count) {
     std::vector<std::int16_t> arr(word.size());
+    std::vector<std::int16_t> temparr(word.size() + 1);
     std::vector<std::string> out;
     for (int i = 0; i < count; ++i) {
         std::string anagram(word.size(), '?');
-        anagrams.draw(arr, anagram);
+        draw(rnd, word, arr, temparr, anagram);
         for (std::size_t j = 0; j < word.size(); ++j) {
             EXPECT_EQ(anagram[j], word[static_cast<std::size_t>(arr[j])])
                 << word << " letter " << j;
@@ -51,29 +59,42 @@ std::string drawn_from_pool(Rnd& rnd, std::string_view word) {
 
 TEST(Anagrams, KnownSeries) {
     using Strings = std::vector<std::string>;
-    EXPECT_EQ(series("CBA", seeded(1), 4), (Strings{"ABC", "BAC", "BCA", "CAB"}));
-    EXPECT_EQ(series("DNMOAIC", seeded(1), 3), (Strings{"AIDOMNC", "NMOIDCA", "NIMCAOD"}));
-    EXPECT_EQ(series("A", seeded(1), 2), (Strings{"A", "A"}));
-    EXPECT_EQ(series("", seeded(1), 2), (Strings{"", ""}));
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        EXPECT_EQ(series(form.draw, "CBA", seeded(1), 4), (Strings{"ABC", "BAC", "BCA", "CAB"}));
+        EXPECT_EQ(series(form.draw, "DNMOAIC", seeded(1), 3),
+                  (Strings{"AIDOMNC", "NMOIDCA", "NIMCAOD"}));
+        EXPECT_EQ(series(form.draw, "A", seeded(1), 2), (Strings{"A", "A"}));
+        EXPECT_EQ(series(form.draw, "", seeded(1), 2), (Strings{"", ""}));
+    }
 }
 
 TEST(Anagrams, IsAPermutationOfTheLongestWord) {
     std::string sorted_word(longest);
     std::sort(sorted_word.begin(), sorted_word.end());
-    for (auto anagram : series(longest, seeded(-1), 1000)) {
-        std::sort(anagram.begin(), anagram.end());
-        ASSERT_EQ(anagram, sorted_word);
+    for (const Form& form : forms) {
+        for (auto anagram : series(form.draw, longest, seeded(-1), 1000)) {
+            std::sort(anagram.begin(), anagram.end());
+            ASSERT_EQ(anagram, sorted_word) << form.name;
+        }
     }
 }
 
-TEST(Anagrams, GoOnFromTheSourceAsGiven) {
-    // The last draw of each anagram always yields 0, yet it still steps the random source: a
-    // series from a source stepped once per letter is the series from before it, less its first.
-    Rnd stepped = seeded(5);
-    for (int i = 0; i < 7; ++i) stepped.rnd_below(1);
-    const auto from_seed = series("ABCDEFG", seeded(5), 4);
-    EXPECT_EQ(series("ABCDEFG", stepped, 3),
-              std::vector<std::string>(from_seed.begin() + 1, from_seed.end()));
+TEST(Anagrams, StepTheSourceOncePerLetter) {
+    // The last draw of each anagram always yields 0, yet it still steps the random source.
+    for (const Form& form : forms) {
+        for (const std::string_view word : {"", "A", "ABCDEFG"}) {
+            Rnd drawn = seeded(5);
+            Rnd stepped = seeded(5);
+            std::vector<std::int16_t> arr(word.size());
+            std::vector<std::int16_t> temparr(word.size() + 1);
+            std::string letters(word.size(), '?');
+            form.draw(drawn, word, arr, temparr, letters);
+            for (std::size_t i = 0; i < word.size(); ++i) stepped.rnd_below(1);
+            EXPECT_EQ(drawn.rnd_w0(), stepped.rnd_w0()) << form.name << " " << word;
+            EXPECT_EQ(drawn.rnd_w1(), stepped.rnd_w1()) << form.name << " " << word;
+        }
+    }
 }
 
 TEST(Anagrams, DrawAsThePoolDoesForEveryLength) {
@@ -84,8 +105,10 @@ TEST(Anagrams, DrawAsThePoolDoesForEveryLength) {
             Rnd pool_rnd = seeded(seed);
             std::vector<std::string> expected;
             for (int i = 0; i < 50; ++i) expected.push_back(drawn_from_pool(pool_rnd, word));
-            ASSERT_EQ(series(word, seeded(seed), 50), expected)
-                << "length " << length << ", seed " << seed;
+            for (const Form& form : forms) {
+                ASSERT_EQ(series(form.draw, word, seeded(seed), 50), expected)
+                    << form.name << ", length " << length << ", seed " << seed;
+            }
         }
     }
 }

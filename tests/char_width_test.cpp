@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "console/char_width_table.h"
+#include "tests/utf8_text.h"
 
 namespace sigillo {
 namespace {
@@ -62,24 +63,16 @@ TEST(CharWidth, FromTheUnicodeData) {
 
 TEST(CharWidth, TableChangesInOrder) {
     for (std::size_t i = 0; i < width_changes.size(); ++i) {
-        const std::uint32_t columns = width_changes[i] & 3;
-        EXPECT_LE(columns, 2u) << i;
+        const WidthChange& entry = width_changes[i];
+        EXPECT_LE(entry.columns, 2u) << i;
         if (i > 0) {
-            EXPECT_LT(width_changes[i - 1] >> 2, width_changes[i] >> 2) << i;
-            EXPECT_NE(width_changes[i - 1] & 3, columns) << i;
+            EXPECT_LT(width_changes[i - 1].first, entry.first) << i;
+            EXPECT_NE(width_changes[i - 1].columns, entry.columns) << i;
         }
     }
 }
 
-std::string utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) return std::string(1, static_cast<char>(c));
-    const int length = c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-    out += static_cast<char>((0xF00u >> length) | (c >> (6 * (length - 1))));
-    for (int i = length - 2; i >= 0; --i) out += static_cast<char>(0x80 | ((c >> (6 * i)) & 0x3F));
-    return out;
-}
-
+#ifdef SIGILLO_TMUX
 std::string output_of(const std::string& command) {
     std::string out;
     if (FILE* f = popen(command.c_str(), "r")) {
@@ -89,6 +82,7 @@ std::string output_of(const std::string& command) {
     }
     return out;
 }
+#endif
 
 // Each character between A and a bar, in a tmux window of its own: the columns it takes are how
 // far the bar stands from A.
@@ -105,11 +99,13 @@ TEST(CharWidth, AsTmuxMovesItsCursor) {
     std::size_t window = 0;
     for (const auto& c : characters) {
         const auto file = dir / std::to_string(++window);
-        std::ofstream(file) << "A" << utf8(c.c) << "|";
+        std::ofstream(file) << "A" << testing::utf8(c.c) << "|";
         const std::string target = " -t w:" + std::to_string(window);
-        std::system(
-            (tmux + "new-window -d" + target + " 'cat " + file.string() + "; exec sleep 60'")
-                .c_str());
+        EXPECT_EQ(std::system((tmux + "new-window -d" + target + " 'cat " + file.string() +
+                               "; exec sleep 60'")
+                                  .c_str()),
+                  0)
+            << c.what;
         std::string shown;
         for (int tries = 0; tries < 500 && shown.find('|') == std::string::npos; ++tries) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -118,7 +114,7 @@ TEST(CharWidth, AsTmuxMovesItsCursor) {
         const std::string x = output_of(tmux + "display-message -p" + target + " '#{cursor_x}'");
         EXPECT_EQ(std::stoul(x) - 2, char_width(c.c)) << c.what << " " << shown;
     }
-    std::system((tmux + "kill-server").c_str());
+    EXPECT_EQ(std::system((tmux + "kill-server").c_str()), 0);
     std::filesystem::remove_all(dir);
 #endif
 }

@@ -222,6 +222,53 @@ TEST(Program, HelpAndVersionAskNothing) {
     }
 }
 
+// A series the clock seeded can be had again by its seed, which nothing else shows: at a
+// terminal it is told last, after the dialogue.
+TEST(Program, AtATerminalTheSeedTheClockGaveIsToldLast) {
+    const auto seed_line = [](const std::string& n) {
+        return "sigillo: seme " + n + "; \"sigillo --seed " + n +
+               "\" mostra di nuovo questa serie\n";
+    };
+    struct Case {
+        const char* name;
+        std::vector<const char*> args;
+        std::string input;
+        std::int64_t clock;
+        bool errors_tty;
+        int grants;  // of the heap
+        std::string errors;
+    };
+    const Case cases[] = {
+        {"a series", {}, "abc\nssn", 22223, true, 2, seed_line("1")},
+        {"a negative seed", {}, "abc\nsn", 65535, true, 2, seed_line("-1")},
+        {"ended by the input", {}, "abc\ns", 22223, true, 2, seed_line("1")},
+        {"after the folder's line",
+         {"--svg", "out"},
+         "abc\nsn",
+         22223,
+         true,
+         2,
+         "sigillo: 2 file scritti nella cartella 'out'\n" + seed_line("1")},
+        {"at a pipe", {}, "abc\nsn", 22223, false, 2, ""},
+        {"the seed given", {"--seed", "1"}, "abc\nsn", 22223, true, 2, ""},
+        {"no anagram asked for", {}, "abc\nn", 22223, true, 2, ""},
+        {"no anagram shown", {}, "abc\nsn", 22223, true, 1, ""},
+    };
+    for (const auto& c : cases) {
+        ScriptedConsole con(c.input, c.clock);
+        con.errors_tty = c.errors_tty;
+        con.folders["out"] = std::make_shared<testing::MemoryFiles>();
+        RationedHeap heap(c.grants);
+        const int status = run_program(con, heap, c.args);
+        EXPECT_EQ(con.errors(), c.errors) << c.name;
+        EXPECT_EQ(status, c.grants == 2 ? 0 : 1) << c.name;
+    }
+    // The seed told gives the same series again.
+    ScriptedConsole told("abc\nssn", 22223);
+    EXPECT_EQ(run_program(told, system_heap(), {}), 0);
+    EXPECT_EQ(run_program_with({"--seed", "1"}, "abc\nssn").output, told.output());
+}
+
 TEST(Program, UsageErrorIsToldOnStandardErrorWithStatusTwo) {
     const ProgramOutcome r = run_program_with({"ciao", "--bogus"}, "ciao\ns");
     EXPECT_EQ(r.output, "");

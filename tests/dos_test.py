@@ -35,8 +35,8 @@ HELP = (pathlib.Path(__file__).parent / "golden" / "help-dos.txt").read_bytes()
 def case(name, args, given, expect="same", ref=None):
     """A run: the command line's words, standard input's bytes, and what the DOS build must
     write: "same" as this system's program, given `ref` as its input where that differs (the
-    same text in UTF-8), "help" as the DOS build's own help (golden/help-dos.txt), or "usage":
-    nothing, with status 2."""
+    same text in UTF-8), "437" as this system's program's text in code page 437, DOSBox's, "help"
+    as the DOS build's own help (golden/help-dos.txt), or "usage": nothing, with status 2."""
     return {"name": name, "args": args, "input": given, "expect": expect,
             "ref": given if ref is None else ref}
 
@@ -67,7 +67,7 @@ CASES = [
          ref="perché è già più\nsn".encode()),
     case("help", ["--help"], b"", expect="help"),
     case("help, shortened", ["--he"], b"", expect="help"),
-    case("version", ["-V"], b""),
+    case("version", ["-V"], b"", expect="437"),
     case("unknown option", ["--bogus"], b"n"),
     case("bad seed", ["--seed", "x"], b"n"),
     case("missing seed", ["--seed"], b"n"),
@@ -125,6 +125,8 @@ class DosTranscripts(unittest.TestCase):
                 ref = subprocess.run([SIGILLO] + c["args"], input=c["ref"],
                                      capture_output=True, check=False)
                 expected = ref.stdout
+                if c["expect"] == "437":
+                    expected = expected.decode("utf-8").encode("cp437")
                 if c["expect"] == "help":
                     expected = HELP
                 self.assertEqual(out, expected)

@@ -100,17 +100,58 @@ TEST(Files, AFolderThatCannotBeUsedIsToldBeforeAnythingIsAsked) {
         std::string folder;
         std::string fault;
     } cases[] = {
-        {(dir.path() / "missing").string(), "la cartella non esiste"},
-        {file, "non e' una cartella"},
+        {(dir.path() / "missing" / "inside").string(), "la cartella non esiste"},
+        {file, "non è una cartella"},
         // Not even root may make a file there.
-        {"/proc", "nella cartella non si puo' scrivere"},
+        {"/proc", "nella cartella non si può scrivere"},
     };
     for (const auto& c : cases) {
         const Outcome r = launch(program, {.input = "ciao\nsn", .args = {"--svg", c.folder}});
         EXPECT_EQ(r.status, 1) << c.folder;
         EXPECT_EQ(r.out, "") << c.folder;
-        EXPECT_EQ(r.err, testing::with_line_ends("sigillo: " + c.fault + ": '" + c.folder + "'\n"))
+        EXPECT_EQ(r.err, testing::as_shown("sigillo: " + c.fault + ": '" + c.folder + "'\n"))
             << c.folder;
+    }
+    // Nothing was made above the folder asked for.
+    EXPECT_FALSE(fs::exists(dir.path() / "missing"));
+}
+
+// The umask for the life of the object, then the one before.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : before_(umask(mask)) {}
+    ~Umask() { umask(before_); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+private:
+    mode_t before_;
+};
+
+TEST(Files, AMissingFolderIsMadeWithTheUsualModeWhereItsParentIs) {
+    const Scratch dir;
+    const Outcome plain = series({});
+    const struct {
+        const char* name;  // as given, in the scratch folder
+        mode_t umask;
+    } cases[] = {{"glifi", 022}, {"privati", 077}, {"aperti", 0}, {"con-barra/", 027}};
+    for (const auto& c : cases) {
+        const fs::path folder = dir.path() / c.name;
+        Outcome r;
+        {
+            const Umask mask(c.umask);
+            r = series({"--svg", folder.string()});
+        }
+        EXPECT_EQ(r.out, plain.out) << c.name;
+        EXPECT_EQ(r.err, "") << c.name;
+        EXPECT_EQ(r.status, 0) << c.name;
+        EXPECT_TRUE(fs::exists(folder / "sigillo-1-AIDOMNC.svg")) << c.name;
+        // Windows has no umask, nor these modes.
+        struct stat st {};
+        ASSERT_EQ(stat(folder.c_str(), &st), 0) << c.name;
+        if (!testing::windows_under_test()) {
+            EXPECT_EQ(st.st_mode & 07777, 0777 & ~c.umask) << std::oct << c.umask;
+        }
     }
 }
 
@@ -145,7 +186,7 @@ TEST(FolderFaults, EachIsToldByItsOwnCause) {
         std::string fault;
     } cases[] = {
         {deep, "percorso troppo lungo"},
-        {file + "/inside", "non e' una cartella"},
+        {file + "/inside", "non è una cartella"},
         {(dir.path() / "missing" / "inside").string(), "la cartella non esiste"},
     };
     for (const auto& c : cases) {
@@ -191,11 +232,39 @@ TEST(FolderFaults, AFolderIsUsedWhenFilesCanBeMadeInItWhetherOrNotItCanBeRead) {
             EXPECT_TRUE(fs::exists(folder / "sigillo-forma-OAIC.svg")) << std::oct << mode;
         } else {
             EXPECT_EQ(r.err,
-                      "sigillo: nella cartella non si puo' scrivere: '" + folder.string() + "'\n")
+                      "sigillo: nella cartella non si può scrivere: '" + folder.string() + "'\n")
                 << std::oct << mode;
             EXPECT_EQ(r.status, 1) << std::oct << mode;
         }
     }
+}
+
+TEST(FolderFaults, AFolderThatCannotBeMadeOrUsedOnceMadeIsToldAndLeftUnmade) {
+    const Scratch dir;
+    const fs::path closed = dir.path() / "chiusa";
+    fs::create_directory(closed);
+    fs::permissions(closed, fs::perms::owner_read | fs::perms::owner_exec);
+    const struct {
+        fs::path folder;
+        mode_t umask;
+        std::string fault;
+    } cases[] = {
+        // The parent takes no new folder.
+        {closed / "glifi", 022, "impossibile creare la cartella"},
+        // Made as the umask says, 0500, it takes no file, and is taken away again.
+        {dir.path() / "glifi", 0277, "nella cartella non si può scrivere"},
+    };
+    for (const auto& c : cases) {
+        Outcome r;
+        {
+            const Umask mask(c.umask);
+            r = as_a_user({"--svg", c.folder.string(), "-s", "1", "ciao"});
+        }
+        EXPECT_EQ(r.err, "sigillo: " + c.fault + ": '" + c.folder.string() + "'\n") << c.fault;
+        EXPECT_EQ(r.status, 1) << c.fault;
+        EXPECT_FALSE(fs::exists(c.folder)) << c.fault;
+    }
+    fs::permissions(closed, fs::perms::owner_all);
 }
 
 // At a terminal, where standard error shows beside the dialogue: the folder is removed while the
@@ -212,7 +281,7 @@ TEST(FilesAtTerminal, AFailedWriteIsToldAndTheLastLineCountsTheFilesWritten) {
     const int status = pty.wait_exit();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
     const std::string& shown = pty.output();
-    EXPECT_NE(shown.find("sigillo: la cartella non c'e' piu', file non scritto: '" + folder +
+    EXPECT_NE(shown.find("sigillo: la cartella non c'è più, file non scritto: '" + folder +
                          "/sigillo-1-"),
               std::string::npos)
         << shown;
@@ -221,6 +290,19 @@ TEST(FilesAtTerminal, AFailedWriteIsToldAndTheLastLineCountsTheFilesWritten) {
     EXPECT_TRUE(shown.ends_with("(s/n) ? : n\r\nsigillo: 1 file scritto nella cartella '" + folder +
                                 "'\r\n"))
         << shown;
+}
+
+TEST(FilesAtTerminal, TheLastLineSaysTheFolderWasMade) {
+    const Scratch dir;
+    const std::string folder = (dir.path() / "glifi").string();
+    testing::Pty pty({program, "--svg", folder, "-s", "1", "ciao"});
+    ASSERT_TRUE(pty.wait_for("(S/N) ? : "));
+    pty.send("n");
+    const int status = pty.wait_exit();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(pty.output().ends_with("(S/N) ? : n\r\nsigillo: 1 file scritto nella cartella '" +
+                                       folder + "', appena creata\r\n"))
+        << pty.output();
 }
 
 }  // namespace

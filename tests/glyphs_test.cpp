@@ -151,7 +151,7 @@ TEST(SvgFiles, AFolderThatCannotBeWrittenIsToldBeforeAnythingIsAsked) {
     }
     EXPECT_EQ(con.errors(),
               "sigillo: la cartella non esiste: 'missing'\n"
-              "sigillo: nella cartella non si puo' scrivere: 'ro'\n");
+              "sigillo: nella cartella non si può scrivere: 'ro'\n");
 }
 
 TEST(SvgFiles, AWriteThatFailsIsToldByTheNameItFailedAndEndsWithStatusOne) {
@@ -187,6 +187,7 @@ TEST(SvgFiles, AtATerminalOneLineAfterTheDialogueTellsHowManyFilesWentIntoTheFol
         std::size_t room;
         std::string errors;
         int status;
+        bool made = false;  // the folder was made when it was opened
     };
     const std::string full = "sigillo: spazio esaurito sul disco, file non scritto: 'out/";
     // At a terminal a message begins a line of its own: after an anagram's letters, whose line
@@ -202,12 +203,15 @@ TEST(SvgFiles, AtATerminalOneLineAfterTheDialogueTellsHowManyFilesWentIntoTheFol
          full + "sigillo-forma-DNMOAIC.svg'\n\n" + full + "sigillo-1-AIDOMNC.svg'\n\n" + full +
              "sigillo-2-NMOIDCA.svg'\n" + "sigillo: nessun file scritto nella cartella 'out'\n",
          1},
+        {"made", true, 9, "sigillo: 3 file scritti nella cartella 'out', appena creata\n", 0, true},
+        {"made, at a pipe", false, 9, "", 0, true},
     };
     for (const auto& c : cases) {
         ScriptedConsole con("ssn");
         con.errors_tty = c.errors_tty;
         con.folders["out"] = std::make_shared<MemoryFiles>();
         con.folders["out"]->room = c.room;
+        con.folders["out"]->made = c.made;
         const Outcome r = run(con, {"--svg", "out", "-s", "1", "ciao", "mondo"});
         EXPECT_EQ(r.output, series) << c.name;
         EXPECT_EQ(r.errors, c.errors) << c.name;
@@ -281,8 +285,9 @@ TEST(Draw, AtATerminalThePictureFitsTheScreen) {
         int columns, rows;
         int picture_rows;  // 0: the line that it is too small
     } cases[] = {
-        {120, 40, 33}, {200, 60, 53}, {300, 200, 145}, {80, 24, 17}, {40, 30, 15}, {80, 11, 4},
-        {17, 40, 4},   {80, 10, 0},   {16, 40, 0},     {20, 10, 0},  {1, 1, 0},
+        {120, 40, 33}, {200, 60, 53}, {300, 200, 145}, {65535, 65535, 1024},
+        {80, 24, 17},  {40, 30, 15},  {80, 11, 4},     {17, 40, 4},
+        {80, 10, 0},   {16, 40, 0},   {20, 10, 0},     {1, 1, 0},
     };
     for (const auto& c : cases) {
         const std::string at = std::to_string(c.columns) + " x " + std::to_string(c.rows);
@@ -292,7 +297,7 @@ TEST(Draw, AtATerminalThePictureFitsTheScreen) {
             const Outcome r = run(con, {"--draw", "-s1", "ciao", "mondo"});
             const auto picture = [&](std::string_view letters) {
                 if (c.picture_rows == 0) {
-                    return std::string("\tIl terminale e' troppo piccolo per il disegno\n");
+                    return std::string("\tIl terminale è troppo piccolo per il disegno\n");
                 }
                 const sigil::Glyph glyph = sigil::glyph_of(letters);
                 return indented(script == Script::braille
@@ -330,14 +335,23 @@ TEST(Draw, ThePictureFollowsTheMethodAndLeavesTheGuideOut) {
     }
 }
 
+// In the console's own letters: such a console is most often a Windows one at a code page of
+// its own.
 TEST(Draw, AConsoleWithoutAScriptForPicturesSaysSoInTheirPlace) {
-    for (const std::optional<Cells> screen :
-         {std::optional<Cells>(), std::optional(Cells{80, 24})}) {
-        ScriptedConsole con("sn");
-        con.room = {Script::none, screen};
-        const Outcome r = run(con, {"--draw", "-s1", "ciao", "mondo"});
-        const std::string line = "\tLa console non puo' mostrare il disegno\n";
-        EXPECT_EQ(r.output, ciao_mondo(line, line));
+    const struct {
+        Charset letters;
+        std::string can;  // "può" as it shows it
+    } charsets[] = {{Charset::utf8, "può"}, {Charset::cp1252, "pu\xF2"}, {Charset::other, "puo'"}};
+    for (const auto& c : charsets) {
+        for (const std::optional<Cells> screen :
+             {std::optional<Cells>(), std::optional(Cells{80, 24})}) {
+            ScriptedConsole con("sn");
+            con.room = {Script::none, screen};
+            con.letters = c.letters;
+            const Outcome r = run(con, {"--draw", "-s1", "ciao", "mondo"});
+            const std::string line = "\tLa console non " + c.can + " mostrare il disegno\n";
+            EXPECT_EQ(r.output, ciao_mondo(line, line)) << c.can;
+        }
     }
 }
 

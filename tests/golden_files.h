@@ -63,7 +63,7 @@ inline std::vector<GoldenFile> golden_files() {
     files.push_back({"ciao-mondo-1-4-rows.braille", braille_of(ciao, 4)});
     files.push_back({"ciao-mondo-1-4-rows.halfblocks", half_blocks_of(ciao, 4)});
     ScriptedConsole dos("");
-    write_help(dos, false, LineInput::dos_console);
+    write_help(dos, false, LineInput::dos_console, Charset::cp437);
     files.push_back({"help-dos.txt", dos.output()});
     return files;
 }

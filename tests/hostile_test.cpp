@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/utf8.h"
 #include "tests/process.h"
 #include "tests/pty.h"
 #include "tests/transcript.h"
@@ -39,13 +40,17 @@ bool is_yes(char answer) {
 }
 
 // The whole output for a one-letter form: anagrams while the answer is s or S; the first other
-// answer is echoed and followed by a line end, and the answers after it are never read.
+// answer, a whole letter where it begins one of UTF-8, is echoed and followed by a line end, and
+// the answers after it are never read.
 std::string one_letter_dialogue(const std::string& answers) {
     std::string out = opening("A");
     long long number = 0;
-    for (const char answer : answers) {
-        out += answer;
-        if (!is_yes(answer)) break;
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        if (!is_yes(answers[i])) {
+            const std::size_t length = decode_utf8(std::string_view(answers).substr(i)).length;
+            return out + answers.substr(i, std::max<std::size_t>(length, 1)) + "\n";
+        }
+        out += answers[i];
         out += anagram(++number, "A");
     }
     return out + "\n";
@@ -171,6 +176,32 @@ std::vector<std::string> without_proc(const std::vector<std::string>& args) {
                                         program};
     command.insert(command.end(), args.begin(), args.end());
     return command;
+}
+
+// A name on standard error can neither drive the terminal nor forge a line of the program's
+// own: its control bytes and broken UTF-8 are shown escaped, the rest as it is.
+TEST(Hostile, NamesOnStandardErrorCannotForgeOrDriveTheTerminal) {
+    const std::string hint = "Provare 'sigillo --help' per ulteriori informazioni.\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"--x\x1b[2J\x1b]0;pwned\a"},
+         "sigillo: opzione sconosciuta: '--x\\x1b[2J\\x1b]0;pwned\\x07'\n" + hint},
+        {{"--svg", "/none/x\nsigillo: 3 file scritti"},
+         "sigillo: la cartella non esiste: '/none/x\\nsigillo: 3 file scritti'\n"},
+        {{"-s",
+          "caff\xE8\xC2\x9B"
+          "2J"},
+         "sigillo: il seme deve essere un intero da -32768 a 32767: 'caff\\xe8\\xc2\\x9b2J'\n" +
+             hint},
+        {{"--svg", "/già/Dvořák\\x"}, "sigillo: la cartella non esiste: '/già/Dvořák\\x'\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = launch(program, {.input = "n", .args = c.args});
+        EXPECT_EQ(r.err, c.err) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(r.out, "") << ::testing::PrintToString(c.args);
+    }
 }
 
 TEST(Hostile, WithoutProcTheFilesAreWrittenWholeAndNothingElseIsLeft) {

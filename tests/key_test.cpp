@@ -46,6 +46,11 @@ TEST(Key, BytesMakeKeys) {
         {"\x1b\x1b[As", {"\x1b\x1b[A", "s"}},
         {"\x1b\xc3\xa8s", {"\x1b\xc3\xa8", "s"}},  // Alt with a UTF-8 letter
         {"\x1b(Bs", {"\x1b(B", "s"}},
+        // Mouse reports: the X10 encoding's three bytes, whatever they are, and the newer one.
+        {"\x1b[M !!s", {"\x1b[M !!", "s"}},
+        {"\x1b[M\xe0\x1b\x9bs", {"\x1b[M\xe0\x1b\x9b", "s"}},
+        {"\x1b[<0;3;4Ms", {"\x1b[<0;3;4M", "s"}},
+        {"\x1b[200~a\x1b[201~", {"\x1b[200~", "a", "\x1b[201~"}},  // a bracketed paste
         // Sequences longer than a key keeps: all of them is one key.
         {csi_40 + "abc", {cut(csi_40), "a", "b", "c"}},
         {csi_10000 + "abc", {cut(csi_10000), "a", "b", "c"}},
@@ -124,14 +129,15 @@ TEST(Key, OpenOnlyWhileItCanGoOn) {
         }
         return splitter;
     };
-    for (const std::string open : {"\x1b", "\x1b[", "\x1b[1;5", "\x1bO", "\x1b[[", "\x1b\x1b",
-                                   "\x1b(", "\x1b]11;rgb", "\x1bP1$r", "\x1b]x\x1b", "\x9b",
-                                   "\x9b"
-                                   "1",
-                                   "\xc2\x9b",
-                                   "\xc2\x9d"
-                                   "t\xc2",
-                                   "\xc3", "\xe2\x82", "\xf0\x9f\x98"}) {
+    for (const std::string open :
+         {"\x1b", "\x1b[", "\x1b[1;5", "\x1bO", "\x1b[[", "\x1b\x1b", "\x1b(", "\x1b[M", "\x1b[M !",
+          "\x1b]11;rgb", "\x1bP1$r", "\x1b]x\x1b", "\x9b",
+          "\x9b"
+          "1",
+          "\xc2\x9b",
+          "\xc2\x9d"
+          "t\xc2",
+          "\xc3", "\xe2\x82", "\xf0\x9f\x98"}) {
         EXPECT_TRUE(after(open).open()) << open;
     }
     for (const std::string closed : {"s", "\r", "\x04", "\x1b[A", "\x1b[15~", "\x1bOP", "\x1b[[A",

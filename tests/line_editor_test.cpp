@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/key.h"
+#include "tests/screen.h"
 
 namespace sigillo {
 namespace {
@@ -19,6 +20,19 @@ using Keys = std::vector<std::string>;
 const std::string prompt = "\nFrase del sigillo ? : ";
 const std::string left = "\x1b[D", right = "\x1b[C", home = "\x1b[H", end = "\x1b[F";
 const std::string up = "\x1b[A", del = "\x1b[3~", backspace = "\x7f";
+// Characters of several code points, each typed as its code points: e with a combining acute
+// accent, the Italian flag, and a family of three joined by U+200D.
+const Keys accented = {"e", "\xcc\x81"}, flag = {"\xf0\x9f\x87\xae", "\xf0\x9f\x87\xb9"},
+           family = {"\xf0\x9f\x91\xa8", "\xe2\x80\x8d", "\xf0\x9f\x91\xa9", "\xe2\x80\x8d",
+                     "\xf0\x9f\x91\xa7"};
+std::string text_of(const Keys& keys) {
+    std::string all;
+    for (const auto& key : keys) all += key;
+    return all;
+}
+// Alt with a key: ESC, then the key.
+const std::string alt_b = "\x1b" + std::string("b"), alt_f = "\x1b" + std::string("f"),
+                  alt_d = "\x1b" + std::string("d"), alt_backspace = "\x1b\x7f";
 
 // The columns this test's characters take: its own few, so that the screen does not take the
 // editor's word for them.
@@ -27,162 +41,24 @@ std::size_t columns_of(char32_t c) {
         case 0x65E5:   // CJK ideograph
         case 0x672C:   // CJK ideograph
         case 0x1F680:  // rocket, an emoji
+        case 0x1F468:  // man, woman and girl, which U+200D joins into a family
+        case 0x1F469:
+        case 0x1F467:
+        case 0x1F1EE:  // the regional indicators of I and T, the Italian flag
+        case 0x1F1F9:
             return 2;
         case 0x0301:  // combining acute accent
         case 0xFEFF:  // zero width no-break space, a format character
+        case 0x200D:  // zero width joiner
             return 0;
         default:
             return 1;
     }
 }
 
-// A terminal's screen as far as the editor draws on it, rows of `width` cells without end:
-// text that wraps at the edge, the cursor left on the last column with the wrap pending until
-// the next character, CR, LF (as CR LF), the cursor moved up and forward, erasing to the end of
-// the row and of the screen; and a resize that rewraps the rows, as tmux does.
-class Screen {
-public:
-    explicit Screen(std::size_t width) : width_(width) {}
-
-    void show(std::string_view bytes) {
-        for (std::size_t i = 0; i < bytes.size();) {
-            const char c = bytes[i];
-            if (c == '\r' || c == '\n') {
-                if (c == '\n') row(row_++).wrapped = false;
-                column_ = 0;
-                pending_ = false;
-                ++i;
-            } else if (c == '\x1b') {
-                ASSERT_EQ(bytes.substr(i + 1, 1), "[");
-                const std::size_t final = bytes.find_first_of("ACJK", i);
-                ASSERT_NE(final, bytes.npos) << "unknown sequence";
-                const std::string digits(bytes.substr(i + 2, final - i - 2));
-                const std::size_t n = digits.empty() ? 0 : std::stoul(digits);
-                auto& cells = row(row_).cells;
-                switch (bytes[final]) {
-                    case 'A':
-                        row_ -= std::min(row_, n);
-                        break;
-                    case 'C':
-                        column_ = std::min(column_ + n, width_ - 1);
-                        break;
-                    case 'J':
-                        rows_.resize(row_ + 1);
-                        rows_[row_].wrapped = false;
-                        [[fallthrough]];
-                    case 'K':
-                        cells.resize(std::min(cells.size(), column_));
-                        break;
-                }
-                pending_ = false;
-                i = final + 1;
-            } else {
-                std::size_t length = 1;
-                while (i + length < bytes.size() &&
-                       (static_cast<unsigned char>(bytes[i + length]) & 0xC0) == 0x80) {
-                    ++length;
-                }
-                put(bytes.substr(i, length));
-                i += length;
-            }
-        }
-    }
-
-    // Rewraps every line of rows to the new width, keeping the cursor on its cell.
-    void resize(std::size_t width) {
-        std::vector<Row> rows;
-        std::size_t cursor_row = 0, cursor_column = 0;
-        for (std::size_t r = 0; r < rows_.size();) {
-            std::vector<std::string> line;
-            std::size_t cursor = std::string::npos;
-            for (bool more = true; more && r < rows_.size(); ++r) {
-                if (r == row_) cursor = line.size() + column_;
-                line.insert(line.end(), rows_[r].cells.begin(), rows_[r].cells.end());
-                more = rows_[r].wrapped;
-            }
-            const std::size_t first = rows.size();
-            const std::size_t cells =
-                std::max(line.size(), cursor == std::string::npos ? 0 : cursor);
-            for (std::size_t at = 0; at == 0 || at < cells; at += width) {
-                Row piece;
-                piece.cells.assign(line.begin() + std::min(at, line.size()),
-                                   line.begin() + std::min(at + width, line.size()));
-                piece.wrapped = at + width < cells;
-                rows.push_back(piece);
-            }
-            if (cursor != std::string::npos) {
-                cursor_row = first + cursor / width;
-                cursor_column = cursor % width;
-                if (rows.size() <= cursor_row) rows.resize(cursor_row + 1);
-            }
-        }
-        rows_ = rows;
-        row_ = cursor_row;
-        column_ = cursor_column;
-        width_ = width;
-    }
-
-    // Each row's text, without its trailing blanks, and no row after the last that holds any.
-    std::vector<std::string> rows() const {
-        std::vector<std::string> all;
-        for (const auto& r : rows_) {
-            std::string text;
-            for (const auto& cell : r.cells) {
-                if (cell != "\t") text += cell.empty() ? " " : cell;
-            }
-            all.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
-        }
-        while (!all.empty() && all.back().empty()) all.pop_back();
-        return all;
-    }
-    std::size_t row() const { return row_; }
-    std::size_t column() const { return column_; }
-    // Whether the cursor stands past the edge, its wrap pending.
-    bool pending() const { return pending_; }
-
-private:
-    struct Row {
-        std::vector<std::string> cells;  // a wide character's second cell holds "\t"
-        bool wrapped = false;            // the line goes on in the next row
-    };
-
-    Row& row(std::size_t r) {
-        if (rows_.size() <= r) rows_.resize(r + 1);
-        return rows_[r];
-    }
-
-    void put(std::string_view character) {
-        const char32_t c = decode_utf8(character).code;
-        const std::size_t columns = columns_of(c);
-        if (columns == 0) {
-            auto& cells = row(row_).cells;
-            const std::size_t before =
-                pending_ ? column_ : column_ - std::min<std::size_t>(column_, 1);
-            if (before < cells.size()) cells[before] += character;
-            return;
-        }
-        if (pending_ || column_ + columns > width_) {
-            row(row_).wrapped = true;
-            ++row_;
-            column_ = 0;
-            pending_ = false;
-        }
-        auto& cells = row(row_).cells;
-        if (cells.size() < column_ + columns) cells.resize(column_ + columns);
-        cells[column_] = character;
-        if (columns == 2) cells[column_ + 1] = "\t";
-        column_ += columns;
-        if (column_ == width_) {
-            column_ = width_ - 1;
-            pending_ = true;
-        }
-    }
-
-    std::size_t width_;
-    std::vector<Row> rows_;
-    std::size_t row_ = 0;
-    std::size_t column_ = 0;
-    bool pending_ = false;
+// A screen that takes this test's widths.
+struct Screen : testing::Screen {
+    explicit Screen(std::size_t width) : testing::Screen(width, columns_of) {}
 };
 
 struct Typed {
@@ -251,10 +127,52 @@ TEST(LineEditor, Edits) {
         {"Ctrl-W twice", letters("ab cd") + Keys{"\x17", "\x17"}, ""},
         {"UTF-8 letters move and go whole",
          Keys{"\xc3\xa8", "\xe2\x82\xac", left, left, "x", right, backspace}, "x\xe2\x82\xac"},
+        // Words: runs of letters and digits, accented letters among them.
+        {"Alt-b", letters("ciao mondo") + Keys{alt_b, "X"}, "ciao Xmondo"},
+        {"Alt-b twice, over signs", letters("l'amore, perch") + Keys{"\xc3\xa9", alt_b, alt_b, "X"},
+         "l'Xamore, perch\xc3\xa9"},
+        {"Alt-b at the start", Keys{"a", home, alt_b, "X"}, "Xa"},
+        {"Alt-f", letters("ciao mondo") + Keys{home, alt_f, "X"}, "ciaoX mondo"},
+        {"Alt-f twice", letters("ab, cd ef") + Keys{home, alt_f, alt_f, "X"}, "ab, cdX ef"},
+        {"Ctrl-Left and Ctrl-Right",
+         letters("ab cd ef") + Keys{"\x1b[1;5D", "\x1b[1;5D", "X", "\x1b[1;5C", "Y"}, "ab XcdY ef"},
+        {"Alt-d", letters("ciao, mondo") + Keys{home, alt_d}, ", mondo"},
+        {"Alt-d after the word", letters("ciao, mondo bello") + Keys{home, alt_f, alt_d},
+         "ciao bello"},
+        {"Alt-Backspace", letters("ciao mondo!") + Keys{alt_backspace}, "ciao "},
+        {"Alt-Backspace in a word", letters("ciao mondo") + Keys{left, left, alt_backspace},
+         "ciao do"},
+        // The kill buffer: the last text removed, put back at the cursor as often as asked.
+        {"Ctrl-W then Ctrl-Y twice", letters("ciao mondo") + Keys{"\x17", "\x19", "\x19"},
+         "ciao mondomondo"},
+        {"Ctrl-U then Ctrl-Y at the end",
+         letters("ciao mondo") + Keys{left, left, "\x15", end, "\x19"}, "dociao mon"},
+        {"Ctrl-K then Ctrl-Y at the start",
+         letters("ciao mondo") + Keys{left, left, "\x0b", home, "\x19"}, "dociao mon"},
+        {"Alt-d then Ctrl-Y", letters("ab cd") + Keys{home, alt_d, end, "\x19"}, " cdab"},
+        {"removing nothing keeps the buffer", letters("ab cd") + Keys{"\x17", "\x0b", "\x19"},
+         "ab cd"},
+        {"Backspace does not fill it", letters("ab") + Keys{"\x17", "x", backspace, "\x19"}, "ab"},
+        {"Ctrl-Y with nothing removed", letters("ab") + Keys{"\x19"}, "ab"},
+        // Ctrl-T as readline: the characters around the cursor, then the cursor after them; at
+        // the end the two before it.
+        {"Ctrl-T in the middle", letters("abcd") + Keys{home, right, "\x14", "X"}, "baXcd"},
+        {"Ctrl-T at the end", letters("abcd") + Keys{"\x14", "X"}, "abdcX"},
+        {"Ctrl-T at the start", letters("abcd") + Keys{home, "\x14", "X"}, "Xabcd"},
+        {"Ctrl-T on one character", Keys{"\xc3\xa8", "\x14", "X"}, "\xc3\xa8X"},
+        {"Ctrl-T on UTF-8", Keys{"\xc3\xa8", "\xe2\x82\xac", "\x14"}, "\xe2\x82\xac\xc3\xa8"},
+        {"Ctrl-L keeps the line", letters("ab") + Keys{left, "\x0c", "X"}, "aXb"},
         {"other keys are ignored",
-         Keys{"l", up, "\x1b[B", "\x1b[15~", "\x1bOP", "\x1b[1;5D", "\x1bx", "\x1b", "\t", "\x0c",
-              std::string(1, '\0'), "\xc3", "\xc2\x9b", "u"},
+         Keys{"l", up, "\x1b[B", "\x1b[15~", "\x1bOP", "\x1b[1;2D", "\x1bx", "\x1b", "\t",
+              std::string(1, '\0'), "\xc3", "\xc2\x9b", "\x1b[M !!", "\x1b[<0;3;4M", "u"},
          "lu"},
+        // A paste is text: each line end and tab a blank, its other keys dropped.
+        {"a paste",
+         Keys{"a", "\x1b[200~", "b", "\r", "c", "\r", "\n", "d", "\n", "e", "\t", "f", "\x7f",
+              "\x15", "\x1b[D", "\x04", "\x1b[201~", "g", backspace},
+         "ab c d e f"},
+        {"a paste at the cursor",
+         letters("ad") + Keys{left, "\x1b[200~", "b", "c", "\x1b[201~", "X"}, "abcXd"},
         {"sequences, strings and invalid UTF-8 are ignored",
          Keys{"l", "\x1b[" + std::string(30, '7'), "\x1b]11;rgb:ffff/0000/0000\x1b\\",
               "\x1bP1$r0m\x1b\\",
@@ -269,12 +187,47 @@ TEST(LineEditor, Edits) {
     for (const auto& c : cases) EXPECT_EQ(type(c.keys).line, c.line) << c.name;
 }
 
+// The cursor, Backspace, Delete and Ctrl-T take what shows as one character whole.
+TEST(LineEditor, ClustersMoveAndGoWhole) {
+    const std::string e = text_of(accented), it = text_of(flag), three = text_of(family);
+    const std::string man = family[0], zwj = family[1], woman = family[2];
+    struct Case {
+        const char* name;
+        Keys keys;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"Left over an accented letter", accented + Keys{left, "x"}, "x" + e},
+        {"the accent stays on its letter", accented + Keys{"a", left, left, "x"}, "x" + e + "a"},
+        {"Left over a flag", flag + Keys{left, "x"}, "x" + it},
+        {"Left over a family", family + Keys{left, "x"}, "x" + three},
+        {"Right over them", accented + flag + family + Keys{home, right, right, "x", right, "y"},
+         e + it + "x" + three + "y"},
+        {"Backspace", Keys{"a"} + accented + flag + family + Keys{backspace, backspace, backspace},
+         "a"},
+        {"Delete", accented + flag + family + Keys{"a", home, del, del, del}, "a"},
+        {"Ctrl-T", flag + accented + Keys{"\x14"}, e + it},
+        {"Ctrl-T in the middle", Keys{"a"} + family + accented + Keys{left, "\x14"},
+         "a" + e + three},
+        {"Alt-Backspace takes an accented word",
+         letters("ab ") + accented + letters("cd") + Keys{alt_backspace}, "ab "},
+        // U+200D typed between two emoji joins them: the cursor goes after both.
+        {"a joiner typed between", Keys{man, woman, left, zwj, "x"}, man + zwj + woman + "x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(type(c.keys).line, c.line) << c.name;
+}
+
 TEST(LineEditor, Steps) {
     EXPECT_EQ(type(letters("ab") + Keys{"\r"}).last, Step::done);
     EXPECT_EQ(type(letters("ab") + Keys{"\n"}).last, Step::done);
     EXPECT_EQ(type(Keys{"\x04"}).last, Step::ended);
     EXPECT_EQ(type(Keys{"a", backspace, "\x04"}).last, Step::ended);
     EXPECT_EQ(type(Keys{"a", "\x04"}).last, Step::editing);
+    // In a paste, neither Enter nor Ctrl-D ends the line; after it, they do.
+    const Keys pasting = {"\x1b[200~", "\r", "\n", "\x04"};
+    EXPECT_EQ(type(pasting).last, Step::editing);
+    EXPECT_EQ(type(pasting + Keys{"\x1b[201~", "\r"}).last, Step::done);
+    EXPECT_EQ(type(Keys{"\x1b[200~", "\x1b[201~", "\x04"}).last, Step::ended);
 }
 
 TEST(LineEditor, BytesOfNoTextNeverReachTheLine) {
@@ -317,11 +270,36 @@ TEST(LineEditor, KeepsAtMost255Bytes) {
     editor.start(80);
     EXPECT_EQ(type(editor, letters(std::string(254, 'a'))).last, Step::editing);
     EXPECT_EQ(type(editor, {"\xc3\xa8"}).last, Step::refused);  // two bytes do not fit
-    EXPECT_EQ(type(editor, {"b"}).last, Step::editing);
+    EXPECT_EQ(type(editor, {left, right, "b"}).last, Step::editing);
     EXPECT_EQ(type(editor, {"c"}).last, Step::refused);
     EXPECT_EQ(type(editor, {home, "c"}).last, Step::refused);
     EXPECT_EQ(editor.line(), std::string(254, 'a') + "b");
     EXPECT_EQ(type(editor, {del, "c"}).line, "c" + std::string(253, 'a') + "b");
+    // What Ctrl-Y brings back is refused whole where it does not fit.
+    EXPECT_EQ(type(editor, {end, alt_backspace, "x", "\x19"}).last, Step::refused);
+    EXPECT_EQ(editor.line(), "x");
+}
+
+// Once a character does not fit, nothing after it in the same paste, or the same run of typed
+// text, enters the line: the line is cut where a pipe cuts it, and gives the same form.
+TEST(LineEditor, TheLimitCutsARunWhereAPipeWould) {
+    const std::string full(254, 'a');
+    const struct {
+        const char* name;
+        Keys keys;
+        std::string line;
+    } cases[] = {
+        {"typed", letters(full) + Keys{"\xc3\xa9"} + letters("xyz"), full},
+        {"pasted",
+         Keys{"\x1b[200~"} + letters(full) + Keys{"\xc3\xa9", "x", "\r", "y", "\x1b[201~"}, full},
+        {"typed after the paste",
+         Keys{"\x1b[200~"} + letters(full) + Keys{"\xc3\xa9", "\x1b[201~", "y"}, full + "y"},
+        {"typed after another key", letters(full) + Keys{"\xc3\xa9", up, "y"}, full + "y"},
+        {"a paste that fits", letters(full) + Keys{"\x1b[200~", "\n", "\x1b[201~"}, full + " "},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(type(c.keys).line, c.line) << c.name;
+    }
 }
 
 TEST(LineEditor, PlainTypingShowsJustWhatIsTyped) {
@@ -346,47 +324,166 @@ Screen screen_after(std::string_view shown, std::size_t width) {
 using Rows = std::vector<std::string>;
 const std::string p = "Frase del sigillo ? :";  // its last blank is no text on the screen
 
-TEST(LineEditor, TerminalShowsTheLineAroundTheCursor) {
+TEST(LineEditor, TerminalShowsTheLineOnItsRows) {
     struct Case {
         const char* name;
         Keys keys;
         std::size_t columns;
-        std::string row;  // the cursor's
-        std::size_t column;
+        Rows rows;
+        std::size_t row, column;  // the cursor's
     };
     const std::string digits = "0123456789012345678901234567890123456789";
-    const std::string rocket = "\xf0\x9f\x9a\x80";
-    std::string rockets;
-    for (int i = 0; i < 28; ++i) rockets += rocket;
+    const std::string d17 = digits.substr(0, 17), d18 = digits.substr(0, 18);
+    const std::string rocket = "\xf0\x9f\x9a\x80", wide = "\xe6\x97\xa5";
+    const auto times = [](std::size_t n, const std::string& text) {
+        std::string all;
+        for (std::size_t i = 0; i < n; ++i) all += text;
+        return all;
+    };
     const Case cases[] = {
-        {"insert in the middle", letters("ciao mondo") + Keys{left, left, left, "X"}, 80,
-         p + " ciao moXndo", 30},
-        {"delete in the middle", letters("ciao mondo") + Keys{home, right, del}, 80,
-         p + " cao mondo", 23},
-        {"Ctrl-U clears the rest of the older line", letters("ciao mondo") + Keys{"\x15"}, 80, p,
+        {"insert in the middle",
+         letters("ciao mondo") + Keys{left, left, left, "X"},
+         80,
+         {"", p + " ciao moXndo"},
+         1,
+         30},
+        {"delete in the middle",
+         letters("ciao mondo") + Keys{home, right, del},
+         80,
+         {"", p + " cao mondo"},
+         1,
+         23},
+        {"Ctrl-U clears the rest of the older line",
+         letters("ciao mondo") + Keys{"\x15"},
+         80,
+         {"", p},
+         1,
          22},
-        {"a line that just fits", letters(digits.substr(0, 17)), 40, p + " " + digits.substr(0, 17),
+        {"a line that just fits", letters(d17), 40, {"", p + " " + d17}, 1, 39},
+        {"a line that fills the row", letters(d18), 40, {"", p + " " + d18}, 2, 0},
+        {"a longer line wraps", letters(digits), 40, {"", p + " " + d18, digits.substr(18)}, 2, 22},
+        {"and back to its start",
+         letters(digits) + Keys{home},
+         40,
+         {"", p + " " + d18, digits.substr(18)},
+         1,
+         22},
+        {"and left to the next row's start",
+         letters(digits) + Keys(22, left),
+         40,
+         {"", p + " " + d18, digits.substr(18)},
+         2,
+         0},
+        {"and on to the row above",
+         letters(digits) + Keys(23, left),
+         40,
+         {"", p + " " + d18, digits.substr(18)},
+         1,
          39},
-        {"a longer line scrolls", letters(digits), 40, p + " " + digits.substr(23), 39},
-        {"and back to its start", letters(digits) + Keys{home}, 40, p + " " + digits.substr(0, 17),
+        {"a wrapped row of its own",
+         letters(digits),
+         30,
+         {"", p, digits.substr(0, 30), digits.substr(30)},
+         3,
+         10},
+        {"Backspace back over the edge",
+         letters(d18) + Keys{backspace},
+         40,
+         {"", p + " " + d17},
+         1,
+         39},
+        {"wide letters count twice",
+         Keys{wide, "\xe6\x9c\xac", left},
+         80,
+         {"", p + " " + wide + "\xe6\x9c\xac"},
+         1,
+         24},
+        {"a wide letter that does not fit begins the next row",
+         letters(d17) + Keys{wide},
+         40,
+         {"", p + " " + d17, wide},
+         2,
+         2},
+        {"and the cursor before it too",
+         letters(d17) + Keys{wide, left},
+         40,
+         {"", p + " " + d17, wide},
+         2,
+         0},
+        {"forty rockets, then home",
+         Keys(40, rocket) + Keys{home},
+         80,
+         {"", p + " " + times(29, rocket), times(11, rocket)},
+         1,
          22},
-        {"and to its end", letters(digits) + Keys{home, end}, 40, p + " " + digits.substr(23), 39},
-        {"wide letters count twice", Keys{"\xe6\x97\xa5", "\xe6\x9c\xac", left}, 80,
-         p + " \xe6\x97\xa5\xe6\x9c\xac", 24},
-        {"forty rockets, then home", Keys(40, rocket) + Keys{home}, 80, p + " " + rockets, 22},
-        {"marks of no width", Keys{"e", "\xcc\x81", "\xef\xbb\xbf", "x", left}, 80,
-         p + " e\xcc\x81\xef\xbb\xbfx", 23},
+        {"marks of no width",
+         Keys{"e", "\xcc\x81", "\xef\xbb\xbf", "x", left},
+         80,
+         {"", p + " e\xcc\x81\xef\xbb\xbfx"},
+         1,
+         23},
+        {"Ctrl-L: the prompt and the line at the top",
+         letters("ciao") + Keys{left, "\x0c"},
+         80,
+         {p + " ciao"},
+         0,
+         25},
+        // Clusters take their columns whole: an accented letter one, a flag and a family two.
+        {"clusters",
+         accented + flag + family + Keys{"x", left},
+         80,
+         {"", p + " " + text_of(accented + flag + family) + "x"},
+         1,
+         27},
+        {"and the cursor between them",
+         accented + flag + family + Keys{left, left},
+         80,
+         {"", p + " " + text_of(accented + flag + family)},
+         1,
+         23},
+        {"a flag that does not fit begins the next row",
+         letters(d17) + flag,
+         40,
+         {"", p + " " + d17, text_of(flag)},
+         2,
+         2},
     };
     for (const auto& c : cases) {
         const Screen screen = screen_after(type(c.keys, c.columns).shown, c.columns);
-        EXPECT_EQ(screen.rows(), (Rows{"", c.row})) << c.name;
-        EXPECT_EQ(screen.row(), 1u) << c.name;
+        EXPECT_EQ(screen.rows(), c.rows) << c.name;
+        EXPECT_EQ(screen.row(), c.row) << c.name;
         EXPECT_EQ(screen.column(), c.column) << c.name;
     }
 }
 
+// After Enter the whole line stays on the screen, and what follows begins below it, with no
+// empty row where the line filled its last one.
+TEST(LineEditor, EnterLeavesTheWholeLine) {
+    const std::string digits = "0123456789012345678901234567890123456789";
+    const struct {
+        const char* name;
+        Keys keys;
+        Rows rows;
+    } cases[] = {
+        {"from its start",
+         letters(digits) + Keys{home},
+         {"", p + " " + digits.substr(0, 18), digits.substr(18)}},
+        {"from the middle of a row",
+         letters(digits) + Keys(30, left),
+         {"", p + " " + digits.substr(0, 18), digits.substr(18)}},
+        {"a line that fills its row",
+         letters(digits.substr(0, 18)),
+         {"", p + " " + digits.substr(0, 18)}},
+    };
+    for (const auto& c : cases) {
+        Screen screen(40);
+        screen.show(type(c.keys + Keys{"\r"}, 40).shown + "\nForma semplificata : X\n");
+        EXPECT_EQ(screen.rows(), (c.rows + Rows{"", "Forma semplificata : X"})) << c.name;
+    }
+}
+
 // The same phrase, edited, at every width: the prompt once, and the line on its row beside it, or
-// under it where fewer than 8 columns are left.
+// under it where fewer than 8 columns are left, going on on the next rows.
 const Keys edited = letters("ciao mondo") + Keys{left, left, left, "X"};
 const struct AtWidth {
     std::size_t columns;
@@ -395,18 +492,22 @@ const struct AtWidth {
 } at_widths[] = {
     {80, {"", p + " ciao moXndo"}, 1, 30},
     {40, {"", p + " ciao moXndo"}, 1, 30},
-    {31, {"", p + " ciao moX"}, 1, 30},
+    {31, {"", p + " ciao moXn", "do"}, 1, 30},
     {30, {"", p, "ciao moXndo"}, 2, 8},
     {23, {"", p, "ciao moXndo"}, 2, 8},
     {22, {"", p, "ciao moXndo"}, 2, 8},
     {20, {"", "Frase del sigillo ?", ":", "ciao moXndo"}, 3, 8},
-    {8, {"", "Frase de", "l sigill", "o ? :", "iao moX"}, 4, 7},
-    {2, {"", "Fr", "as", "e", "de", "l", "si", "gi", "ll", "o", "?", ":", "X"}, 12, 1},
-    // No room for a character before the cursor, and the prompt's last blank on a row of its own.
+    {8, {"", "Frase de", "l sigill", "o ? :", "ciao moX", "ndo"}, 5, 0},
+    {2,
+     {"", "Fr", "as", "e", "de", "l", "si", "gi", "ll", "o", "?", ":", "ci", "ao", " m", "oX", "nd",
+      "o"},
+     16,
+     0},
+    // The prompt's last blank on a row of its own.
     {1,
-     {"",  "F", "r", "a", "s", "e", "",  "d", "e", "l", "",
-      "s", "i", "g", "i", "l", "l", "o", "",  "?", "",  ":"},
-     23,
+     {"",  "F", "r", "a", "s", "e", "",  "d", "e", "l", "", "s", "i", "g", "i", "l", "l",
+      "o", "",  "?", "",  ":", "",  "c", "i", "a", "o", "", "m", "o", "X", "n", "d", "o"},
+     31,
      0},
 };
 

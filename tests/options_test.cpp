@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -247,9 +248,9 @@ TEST(ParseOptions, WithoutTheDrawing) {
     }
 }
 
-std::string help_text(bool drawing, LineInput input) {
+std::string help_text(bool drawing, LineInput input, Charset charset = Charset::utf8) {
     testing::ScriptedConsole con("");
-    write_help(con, drawing, input);
+    write_help(con, drawing, input, charset);
     return con.output();
 }
 
@@ -260,32 +261,66 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
+// The columns of a line: a byte each in a code page, a character each in UTF-8.
+std::size_t columns(const std::string& line, Charset charset) {
+    if (charset != Charset::utf8) return line.size();
+    return static_cast<std::size_t>(std::count_if(line.begin(), line.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
 // Every help, of every build and console, fits a console of 80 columns without wrapping, and
 // tells of exactly the options that build knows.
 TEST(Help, FitsAndListsTheOptionsItKnows) {
     for (const bool drawing : {true, false}) {
         for (const LineInput input :
              {LineInput::editor, LineInput::windows_console, LineInput::dos_console}) {
-            const std::string help = help_text(drawing, input);
-            const std::string name =
-                (drawing ? "drawing, " : "no drawing, ") + std::to_string(static_cast<int>(input));
-            EXPECT_TRUE(help.starts_with("Uso: sigillo [OPZIONE]... [FRASE...]\n")) << name;
-            EXPECT_TRUE(help.ends_with(".\n")) << name;
-            for (const std::string& line : lines_of(help)) {
-                EXPECT_LE(line.size(), 79u) << name << ": " << line;
-                EXPECT_FALSE(line.ends_with(' ')) << name << ": " << line;
+            for (const Charset charset : {Charset::utf8, Charset::cp437, Charset::other}) {
+                const std::string help = help_text(drawing, input, charset);
+                const std::string name = (drawing ? "drawing, " : "no drawing, ") +
+                                         std::to_string(static_cast<int>(input)) + ", " +
+                                         std::to_string(static_cast<int>(charset));
+                EXPECT_TRUE(help.starts_with("Uso: sigillo [OPZIONE]... [FRASE...]\n")) << name;
+                EXPECT_TRUE(help.ends_with(".\n")) << name;
+                for (const std::string& line : lines_of(help)) {
+                    EXPECT_LE(columns(line, charset), 79u) << name << ": " << line;
+                    EXPECT_FALSE(line.ends_with(' ')) << name << ": " << line;
+                }
+                for (const OptionRow& row : option_rows()) {
+                    const bool listed = help.find("--" + std::string(row.name)) != help.npos;
+                    EXPECT_EQ(listed, drawing || !row.drawing) << name << ": --" << row.name;
+                }
+                EXPECT_EQ(help.find("CARTELLA") != help.npos, drawing) << name;
             }
-            for (const OptionRow& row : option_rows()) {
-                const bool listed = help.find("--" + std::string(row.name)) != help.npos;
-                EXPECT_EQ(listed, drawing || !row.drawing) << name << ": --" << row.name;
-            }
-            EXPECT_EQ(help.find("CARTELLA") != help.npos, drawing) << name;
         }
     }
     // Each console names its own editing keys.
     EXPECT_NE(help_text(true, LineInput::editor).find("Ctrl-U"), std::string::npos);
     EXPECT_EQ(help_text(false, LineInput::dos_console).find("Ctrl-U"), std::string::npos);
     EXPECT_NE(help_text(false, LineInput::dos_console).find("F3"), std::string::npos);
+}
+
+// The help is written with its accents where the console has them, and with an apostrophe
+// where it has not; a letter it lacks never comes out as a '?'.
+TEST(Help, AccentsAsTheConsoleShowsThem) {
+    const struct {
+        Charset charset;
+        std::string can;  // "può" as the console shows it
+    } cases[] = {
+        {Charset::utf8, "pu\xC3\xB2"}, {Charset::cp437, "pu\x95"}, {Charset::cp850, "pu\x95"},
+        {Charset::cp1252, "pu\xF2"},   {Charset::other, "puo'"},
+    };
+    for (const auto& c : cases) {
+        const std::string help = help_text(true, LineInput::editor, c.charset);
+        const std::string name = std::to_string(static_cast<int>(c.charset));
+        EXPECT_NE(help.find(c.can), help.npos) << name;
+        EXPECT_EQ(help.find('?'), help.npos) << name;
+        if (c.charset == Charset::other) {
+            EXPECT_TRUE(std::all_of(help.begin(), help.end(), [](char b) {
+                return static_cast<unsigned char>(b) < 0x80;
+            })) << name;
+        }
+    }
 }
 
 // Both manual pages tell of every option, by every name it has.

@@ -59,6 +59,8 @@ TEST(Pipes, Transcripts) {
 TEST(Pipes, SeriesOfAnagramsEndingAtEndOfInput) {
     const Outcome r = run("abc\nsss");
     EXPECT_EQ(r.status, 0);
+    // The seed the clock gave is told only at a terminal.
+    EXPECT_EQ(r.err, "");
     std::string expected = text(opening("CBA") + "s");
     // The letters depend on the clock: each anagram's are taken from the output after its header's
     // tab, and must be some arrangement of CBA; the whole output is compared at the end.
@@ -72,6 +74,31 @@ TEST(Pipes, SeriesOfAnagramsEndingAtEndOfInput) {
         expected += text(anagram(number, letters)) + (number == 3 ? "" : "s");
     }
     EXPECT_EQ(r.out, expected + text("\n"));
+}
+
+// Where the console reads UTF-8, a letter beyond ASCII is one answer, a no, echoed whole, so that
+// the transcript is valid UTF-8; a byte of none is one answer, echoed as it is. A code page's
+// console echoes each byte, its glyph.
+TEST(Pipes, AnswerBeyondAsciiIsOneKeyEchoedWhole) {
+    if (testing::with_line_ends("\n") == "\r\n") GTEST_SKIP() << "a code page's console";
+    const std::string series = text(opening("OAIC") + "s" + anagram(1, "ICOA"));
+    const struct {
+        const char* name;
+        std::string answers;
+        std::string echoed;
+    } cases[] = {
+        {"a letter", "s\xc3\xac\n", "\xc3\xac\n"},
+        {"a letter of four bytes", "s\xf0\x9f\x9a\x80s", "\xf0\x9f\x9a\x80\n"},
+        {"a letter cut short", "s\xc3s", "\xc3\n"},
+        {"a byte of none", "s\xff\xa0", "\xff\n"},
+        {"an overlong form", "s\xe0\x81\x81", "\xe0\n"},
+        {"a letter cut short by a byte of none", "s\xf2\x9e\x9e\xff", "\xf2\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = launch(program, {.input = "ciao\n" + c.answers, .args = {"-s1"}});
+        EXPECT_EQ(r.out, series + c.echoed) << c.name;
+        EXPECT_EQ(r.status, 0) << c.name;
+    }
 }
 
 TEST(Pipes, ClosedInputIsEndOfInput) {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/charset.h"
 #include "tests/transcript.h"
 
 namespace sigillo::testing {
@@ -136,9 +137,21 @@ const std::string& program_under_test() {
     return program;
 }
 
-std::string with_line_ends(std::string_view lf) {
+bool windows_under_test() {
     const char* line_end = std::getenv("SIGILLO_LINE_END");
-    return line_end && std::string_view(line_end) == "crlf" ? with_crlf(lf) : std::string(lf);
+    return line_end && std::string_view(line_end) == "crlf";
+}
+
+std::string with_line_ends(std::string_view lf) {
+    return windows_under_test() ? with_crlf(lf) : std::string(lf);
+}
+
+std::string as_shown(std::string_view text) {
+    const char* code_page = std::getenv("SIGILLO_CODE_PAGE");
+    const Charset charset = code_page
+                                ? charset_of_code_page(static_cast<unsigned>(std::atoi(code_page)))
+                                : Charset::utf8;
+    return with_line_ends(in_charset(text, charset));
 }
 
 }  // namespace sigillo::testing

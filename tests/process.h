@@ -43,7 +43,12 @@ Outcome launch(const std::string& program, const Launch& how);
 // of this one's, and SIGILLO_LINE_END=crlf says that it writes each line end as CR LF, as the
 // Windows build does.
 const std::string& program_under_test();
+// Whether the program under test is the Windows build, as SIGILLO_LINE_END=crlf says.
+bool windows_under_test();
 // The text with the line ends the program under test writes.
 std::string with_line_ends(std::string_view lf);
+// The program's own text, in UTF-8, as the program under test writes it: with its line ends,
+// and in the code page that SIGILLO_CODE_PAGE names, where the program writes in one.
+std::string as_shown(std::string_view text);
 
 }  // namespace sigillo::testing

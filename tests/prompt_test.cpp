@@ -82,6 +82,66 @@ TEST(Prompt, TypingPast255BytesIsRefusedWithTheBell) {
     EXPECT_NE(shown.find("Forma semplificata : A\r\n"), std::string::npos) << shown;
 }
 
+// Once a character does not fit, nothing after it enters the phrase: the form is the one that a
+// pipe gives for the same line.
+TEST(Prompt, TheLimitCutsAPasteWhereAPipeWould) {
+    const std::string line = std::string(254, 'a') + "\xc3\xa9xyz";
+    for (const std::string& typed : {line, "\x1b[200~" + line + "\x1b[201~"}) {
+        const std::string shown = session(typed + "\rn");
+        EXPECT_NE(shown.find("Forma semplificata : A\r\n"), std::string::npos) << shown;
+    }
+}
+
+// A paste is text at the phrase, its line ends blanks, and Enter alone ends the phrase; at a
+// question it is no answer, and is dropped whole: nothing of it reaches the shell afterwards.
+TEST(Prompt, PasteIsTextAtThePhraseAndNothingAtAQuestion) {
+    const std::string paste = "\x1b[200~il mio desiderio\rnon dimenticare\rtouch spilt\r\x1b[201~";
+    // After the program, the first byte left at the terminal shows between the marks.
+    const std::string script =
+        "\"$0\"; stty -icanon -echo min 1 time 0; printf '<'; head -c1; printf '>'";
+    Pty pty({"/bin/sh", "-c", script, program});
+    ASSERT_TRUE(pty.wait_for(prompt));
+    pty.send(paste);
+    ASSERT_TRUE(pty.wait_for("touch spilt ")) << pty.output();
+    pty.send("\r");
+    ASSERT_TRUE(pty.wait_for("Forma semplificata : PHUACTNRSEDOMLI\r\n")) << pty.output();
+    ASSERT_TRUE(pty.wait_for("(S/N) ? : ")) << pty.output();
+    pty.send(paste + "n");
+    ASSERT_TRUE(pty.wait_for("<")) << pty.output();
+    pty.send("%");
+    pty.wait_exit();
+    EXPECT_TRUE(pty.output().ends_with("(S/N) ? : n\r\n<%>")) << pty.output();
+    // Bracketed paste was asked for while the program read, and no longer after it.
+    EXPECT_NE(pty.raw().find("\x1b[?2004h"), std::string::npos);
+    EXPECT_GT(pty.raw().rfind("\x1b[?2004l"), pty.raw().rfind("\x1b[?2004h"));
+}
+
+// Where standard output is no terminal, the terminal's line mode reads the phrase, which a
+// paste's first line ends; the rest of the paste is no answer either.
+TEST(Prompt, PasteInLineModeReachesNeitherAnswerNorShell) {
+    const std::string script =
+        "\"$0\" | cat; stty -icanon -echo min 1 time 0; printf '<'; head -c1; printf '>'";
+    Pty pty({"/bin/sh", "-c", script, program});
+    ASSERT_TRUE(pty.wait_for(prompt));
+    pty.send("\x1b[200~il mio desiderio\rnon dimenticare\rtouch spilt\r\x1b[201~");
+    ASSERT_TRUE(pty.wait_for("Forma semplificata : RSEDOMLI\r\n")) << pty.output();
+    ASSERT_TRUE(pty.wait_for("(S/N) ? : ")) << pty.output();
+    pty.send("n");
+    ASSERT_TRUE(pty.wait_for("<")) << pty.output();
+    pty.send("%");
+    pty.wait_exit();
+    EXPECT_TRUE(pty.output().ends_with("(S/N) ? : n\r\n<%>")) << pty.output();
+}
+
+TEST(Prompt, MouseReportsNeverEnterThePhrase) {
+    // Each gives the phrase ciao, whose form is OAIC.
+    for (const std::string_view clicks :
+         {"\x1b[M !!\x1b[M#!!", "\x1b[M\xe0\xa1\xb2", "\x1b[<0;3;4M\x1b[<0;3;4m"}) {
+        const std::string shown = session("ci" + std::string(clicks) + "ao\rn");
+        EXPECT_NE(shown.find("Forma semplificata : OAIC\r\n"), std::string::npos) << shown;
+    }
+}
+
 TEST(Prompt, SequencesAndInvalidUtf8NeverEnterThePhrase) {
     struct Case {
         const char* name;
@@ -111,13 +171,17 @@ TEST(Prompt, SequencesAndInvalidUtf8NeverEnterThePhrase) {
 }
 
 // TERM dumb, empty or unset: the terminal's own line mode, with its erase key, and no escape
-// sequence written.
+// sequence written. The keys that are no text, as arrows and the terminal's replies, are dropped
+// from the line.
 TEST(Prompt, TerminalThatCannotMoveTheCursorEditsTheLineItself) {
     for (const char* term : {"dumb", "", static_cast<const char*>(nullptr)}) {
         const std::string name = term ? "TERM=" + std::string(term) : "no TERM";
         Pty pty({program}, term);
         ASSERT_TRUE(pty.wait_for(prompt)) << name;
-        pty.send("ciao mondox\x7f\r");
+        pty.send(
+            "ciao m\x1b[D\x1b[D\x1b[1;5Cond\x9b"
+            "2~\x1b]0;xy\x07\xc2\x9b"
+            "3~ox\x7f\r");
         ASSERT_TRUE(pty.wait_for("(S/N) ? : ")) << name << ": " << pty.output();
         pty.send("n");
         const int status = pty.wait_exit();
@@ -135,7 +199,7 @@ TEST(Prompt, ResizeWhileTypingDrawsTheLineAnewAtTheNewWidth) {
     ASSERT_TRUE(pty.wait_for("ciao mo"));
     // At 20 columns the line stands on a row of its own, under the prompt drawn anew.
     pty.resize(20);
-    ASSERT_TRUE(pty.wait_for(std::string(prompt) + "\x1b[K\r\n\rciao mo\x1b[J")) << pty.output();
+    ASSERT_TRUE(pty.wait_for(std::string(prompt) + "\x1b[J\r\n\rciao mo\x1b[J")) << pty.output();
     pty.send("ndo\r");
     ASSERT_TRUE(pty.wait_for("(S/N) ? : ")) << pty.output();
     pty.send("n");

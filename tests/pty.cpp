@@ -75,7 +75,16 @@ int Pty::pump(int ms) {
     std::array<char, 4096> buf;
     const ssize_t n = read(master_, buf.data(), buf.size());
     if (n > 0) {
-        output_.append(buf.data(), static_cast<std::size_t>(n));
+        const std::string_view got(buf.data(), static_cast<std::size_t>(n));
+        raw_ += got;
+        // From a little before the new bytes, in case a request was cut between two reads.
+        const std::size_t from = output_.size() - std::min<std::size_t>(output_.size(), 7);
+        output_ += got;
+        for (const std::string_view request : {"\x1b[?2004h", "\x1b[?2004l"}) {
+            for (std::size_t at; (at = output_.find(request, from)) != std::string::npos;) {
+                output_.erase(at, request.size());
+            }
+        }
         return 1;
     }
     // EIO once every process has closed the terminal.

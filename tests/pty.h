@@ -28,8 +28,11 @@ public:
     // it has not appeared within the limit, or the terminal closed first.
     bool wait_for(std::string_view text,
                   std::chrono::milliseconds limit = std::chrono::seconds(10));
-    // Everything the terminal showed so far.
+    // Everything the terminal showed so far: what the program wrote, but for the requests that
+    // switch bracketed paste on and off, which show nothing.
     const std::string& output() const { return output_; }
+    // Everything the program wrote.
+    const std::string& raw() const { return raw_; }
 
     // Waits for the child to end, reading its output meanwhile; the wait status, or -1 when it
     // did not end within the limit (it is then killed).
@@ -48,6 +51,7 @@ private:
     pid_t pid_ = -1;
     bool ended_ = false;
     std::string output_;
+    std::string raw_;
     std::size_t consumed_ = 0;
 };
 

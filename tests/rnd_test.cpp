@@ -67,6 +67,18 @@ TEST(Rnd, SeedClearsHistory) {
     EXPECT_EQ(twelve_below_ten(rnd), first);
 }
 
+// The multiplier is even, so the first step drops the seed's top bit: N and N - 32768 give one
+// series, as the manual says.
+TEST(Rnd, SeedsThatDifferBy32768GiveTheSameIndices) {
+    for (const int n : {0, 1, 12345, 32767}) {
+        Rnd high;
+        Rnd low;
+        high.rnd_seed(static_cast<std::int16_t>(n));
+        low.rnd_seed(static_cast<std::int16_t>(n - 32768));
+        for (int i = 0; i < 1000; ++i) ASSERT_EQ(high.rnd_below(36), low.rnd_below(36)) << n;
+    }
+}
+
 TEST(Rnd, BoundsZeroAndOneGiveZeroButStillStep) {
     for (const std::uint16_t bound : {std::uint16_t{0}, std::uint16_t{1}}) {
         Rnd rnd;

@@ -19,12 +19,14 @@ namespace sigillo::testing {
 struct MemoryFiles {
     std::map<std::string, std::string, std::less<>> files;
     bool writable = true;  // false: it refuses new files from the start
+    bool made = false;     // it was made when it was opened
     std::size_t room = std::numeric_limits<std::size_t>::max();  // files it takes, then full
 };
 
 class MemoryFolder final : public Folder {
 public:
-    explicit MemoryFolder(std::shared_ptr<MemoryFiles> files) : files_(std::move(files)) {}
+    explicit MemoryFolder(std::shared_ptr<MemoryFiles> files)
+        : Folder(files->made), files_(std::move(files)) {}
 
 protected:
     bool taken(const std::string& name) override { return files_->files.contains(name); }
@@ -59,12 +61,15 @@ public:
         return std::make_unique<MemoryFolder>(at->second);
     }
     PictureRoom picture_room() const override { return room; }
+    Charset charset() const override { return letters; }
     bool errors_at_terminal() const override { return errors_tty; }
 
     // Folders by path, which open_folder gives; a path not among them does not exist.
     std::map<std::string, std::shared_ptr<MemoryFiles>, std::less<>> folders;
     // What a picture may be: braille, as in a pipe, unless a test says otherwise.
     PictureRoom room{Script::braille, std::nullopt};
+    // How its bytes spell the letters beyond ASCII.
+    Charset letters = Charset::utf8;
     bool errors_tty = false;
 
     const std::string& output() {

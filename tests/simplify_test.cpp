@@ -58,7 +58,7 @@ TEST(SimplifyPhrase, AccentsInUtf8) {
         {"perché è già più", "UAIGHCREP"},
         {"caffè", "EFAC"},
         {"caffe\u0301", "EFAC"},  // the accent as a combining mark of its own
-        {"øæßðþıœ€ąčę", ""},      // letters beyond ASCII that are not folded
+        {"øæßðþıœłđħŧ€", ""},     // letters beyond ASCII without a decomposition
         {"\xC3", ""},             // a lead byte cut off at the end
         {"\xC3z\xA0", "Z"},       // a lead byte without its continuation
         {"a\xCC\x81\xCC\x81"
@@ -67,6 +67,32 @@ TEST(SimplifyPhrase, AccentsInUtf8) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(simplify_phrase(c.phrase, Charset::utf8).view(), c.form) << c.phrase;
+    }
+}
+
+// Every Latin letter whose canonical decomposition begins with a letter A-Z folds, so precomposed
+// and decomposed text give one form; without the option only the decomposed letters' bases
+// count, which are plain ASCII.
+TEST(SimplifyPhrase, AccentsByDecomposition) {
+    const struct {
+        std::string precomposed;
+        std::string decomposed;
+        std::string form;        // of either, with the accents counted
+        std::string form_plain;  // of the precomposed, without
+    } cases[] = {
+        {"Erdős", "Erdo\u030Bs", "SODRE", "SDRE"},
+        {"Dvořák", "Dvor\u030Ca\u0301k", "KAROVD", "KOVD"},
+        {"Łódź", "Ło\u0301dz\u0301", "ZDO", "D"},  // Ł has no decomposition
+        {"Việt Nam", "Vie\u0323\u0302t Nam", "MANTEIV", "MANTIV"},
+        {"ǺŞŢ", "A\u030A\u0301S\u0327T\u0327", "TSA", ""},
+        {"ąčęšž", "a\u0328c\u030Ce\u0328s\u030Cz\u030C", "ZSECA", ""},
+        {"Ångström", "A\u030Angstro\u0308m", "MORTSGNA", "MRTSGN"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(simplify_phrase(c.precomposed, Charset::utf8).view(), c.form) << c.precomposed;
+        EXPECT_EQ(simplify_phrase(c.decomposed, Charset::utf8).view(), c.form) << c.decomposed;
+        EXPECT_EQ(simplify_phrase(c.decomposed).view(), c.form) << c.decomposed;
+        EXPECT_EQ(simplify_phrase(c.precomposed).view(), c.form_plain) << c.precomposed;
     }
 }
 
@@ -83,6 +109,7 @@ TEST(SimplifyPhrase, AccentsInCodePages) {
         {Charset::cp850, "\xB7\xD4\xDE\xE3\xEB\x80\xA5\xED", "AEIOUCNY", "\x9B\x9D\xE1\xD0"},
         {Charset::cp850, "\xC6\x89\xD8\xE4\x81\x87\xA4\xEC", "AEIOUCNY", "\xE7\xE8"},
         {Charset::cp1252, "\xE0\xC8\xCC\xF5\xDC\xE7\xD1\x9F", "AEIOUCNY", "\xD8\xDF\xE6\x80\x8C"},
+        {Charset::cp1252, "\x8A\x9E", "SZ", "\x81\x9D"},  // S and z with a caron; undefined
         {Charset::other, "", "", "\x85\x8A\xE0\xC8"},
     };
     for (const auto& c : cases) {

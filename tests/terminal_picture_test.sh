@@ -20,7 +20,7 @@ export LC_ALL=C.UTF-8
 # shellcheck source=tests/tmux.sh
 source "$(dirname "$0")/tmux.sh"
 
-too_small="        Il terminale e' troppo piccolo per il disegno"
+too_small="        Il terminale è troppo piccolo per il disegno"
 failures=0
 fail() {
     echo "FAIL: $1; the screen:"

@@ -6,12 +6,15 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "tests/process.h"
 #include "tests/pty.h"
 
 namespace sigillo {
@@ -44,8 +47,47 @@ TEST(Terminal, OneKeyWithoutEnterAndTheSeriesGoesOn) {
     pty.send("n");
     const int status = pty.wait_exit();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_TRUE(pty.output().ends_with(std::string(again_question) + "n\r\n")) << pty.output();
+    // The dialogue ends there; the seed's line follows it on standard error.
+    EXPECT_NE(pty.output().find(std::string(again_question) + "n\r\nsigillo: seme "),
+              std::string::npos)
+        << pty.output();
     EXPECT_TRUE(same_settings(pty.settings(), before));
+}
+
+// Each anagram's letters, from the line after its header.
+std::vector<std::string> anagrams_in(const std::string& output) {
+    std::vector<std::string> all;
+    for (std::size_t at = 0; (at = output.find("Possibilita' ", at)) != std::string::npos;) {
+        at = output.find('\t', at) + 1;
+        all.push_back(output.substr(at, output.find_first_of("\r\n", at) - at));
+    }
+    return all;
+}
+
+TEST(Terminal, TheSeedTheClockGaveIsToldLastAndShowsTheSeriesAgain) {
+    Pty pty({program, "ciao", "mondo"});
+    ASSERT_TRUE(pty.wait_for(first_question));
+    pty.send("s");
+    ASSERT_TRUE(pty.wait_for(again_question));
+    pty.send("s");
+    ASSERT_TRUE(pty.wait_for(again_question));
+    pty.send("n");
+    const int status = pty.wait_exit();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string& shown = pty.output();
+    const std::string before = std::string(again_question) + "n\r\nsigillo: seme ";
+    const std::size_t at = shown.rfind(before);
+    ASSERT_NE(at, std::string::npos) << shown;
+    const std::size_t from = at + before.size();
+    const std::string seed = shown.substr(from, shown.find(';', from) - from);
+    EXPECT_TRUE(shown.ends_with(seed + "; \"sigillo --seed " + seed +
+                                "\" mostra di nuovo questa serie\r\n"))
+        << shown;
+    const testing::Outcome again =
+        testing::launch(program, {.input = "ssn", .args = {"--seed", seed, "ciao", "mondo"}});
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(anagrams_in(again.out), anagrams_in(shown));
+    EXPECT_EQ(anagrams_in(shown).size(), 2u) << shown;
 }
 
 TEST(Terminal, KeysTypedAheadAreEachTaken) {
@@ -87,6 +129,11 @@ TEST(Terminal, SignalsEndTheProgramWithTheTerminalPutBack) {
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig)
                 << c.sig << " " << where << ": " << status;
             EXPECT_TRUE(same_settings(pty.settings(), before)) << c.sig << " " << where;
+            EXPECT_TRUE(pty.raw().ends_with("\x1b[?2004l")) << c.sig << " " << where;
+            // Ctrl-\ leaves the line, as Ctrl-C does, before the shell says why it ended.
+            if (c.sig == SIGQUIT) {
+                EXPECT_TRUE(pty.output().ends_with("\r\n")) << where;
+            }
         }
     }
 }
@@ -151,6 +198,29 @@ TEST(Terminal, KeyOfSeveralBytesIsOneKeyAndLeavesNothingBehind) {
             std::string(first_question) + c.echo + "\r\n<" + (c.together ? "#" : "%") + ">";
         EXPECT_TRUE(pty.output().ends_with(expected)) << c.name << ": " << pty.output();
     }
+}
+
+// From the first read to the end, the terminal stays in the program's mode, so that it echoes
+// no key typed between two reads. Here the program is held between two reads for as long as it
+// takes: the folder of --svg is gone, and standard error, where each anagram says so, is a pipe
+// that is never read, which fills.
+TEST(Terminal, StaysInOneKeyModeBetweenReads) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("sigillo-between-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string script = "\"$0\" --seed 1 --svg \"$1\" 2>&1 >/dev/tty | sleep 30";
+    Pty pty({"/bin/sh", "-c", script, program, dir.string()});
+    ASSERT_TRUE(pty.wait_for("Frase del sigillo ? : "));
+    std::filesystem::remove_all(dir);
+    pty.send("ciao mondo\r" + std::string(3000, 's'));
+    ASSERT_TRUE(pty.wait_for("Possibilita' 300\r\n")) << pty.output().size();
+    // Some 700 messages fill the pipe; the output stops there.
+    std::string last;
+    do {
+        last = pty.output();
+        pty.wait_for("never shown", std::chrono::milliseconds(300));
+    } while (pty.output() != last);
+    EXPECT_EQ(pty.settings().c_lflag & (ICANON | ECHO), 0u);
 }
 
 // A stop signal from the keyboard needs a shell with job control to take the terminal back.

@@ -1,14 +1,14 @@
 #!/usr/bin/python3
-"""The page in headless Chromium, driven as a person would: the phrase typed into #frase, then
-one key per answer, or the buttons. Its dialogue must be, byte for byte, what the console
-program shows at a terminal for the same phrase, keys and seed, and its glyphs the ones the
-program writes with --svg. axe-core (tests/page/node_modules, from npm) audits it as it goes.
+"""The page in headless Chromium or Firefox, driven as a person would: the phrase typed into
+#frase, then one key per answer, or the buttons. Its dialogue must be, byte for byte, what the
+console program shows at a terminal for the same phrase, keys and seed, and its glyphs the ones
+the program writes with --svg. axe-core (tests/page/node_modules, from npm) audits it as it goes.
 
-Usage: web_test.py SITE_DIR SIGILLO [SHOTS_DIR]
+Usage: web_test.py [--browser chromium|firefox] SITE_DIR SIGILLO [SHOTS_DIR]
 Serves SITE_DIR on 127.0.0.1, and runs SIGILLO, the console program, for the expected texts.
 Screenshots after three anagrams, at 360 × 800, 1280 × 800 and 800 × 360 in both colour schemes,
-are kept in SHOTS_DIR when it is given. Chromium's own commands (the print media, the memory)
-are the Page's of page_driver.py, so that another browser's Page can run the same checks.
+are kept in SHOTS_DIR when it is given (web-360x800-light.png, ...; Firefox's
+web-firefox-360x800-light.png, ...).
 """
 
 import os
@@ -19,15 +19,13 @@ import sys
 import tempfile
 import unittest
 
-from selenium.common.exceptions import TimeoutException
-from selenium.webdriver.common.by import By
-from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
+from page_driver import BROWSERS, Keys, answer_held, answer_times, serve
 
-from page_driver import Page, answer_held, answer_times, serve
-
-SITE, SIGILLO = sys.argv[1], sys.argv[2]
-SHOTS = sys.argv[3] if len(sys.argv) > 3 else None
+ARGS = sys.argv[1:]
+BROWSER = ARGS[1] if ARGS[:1] == ["--browser"] else "chromium"
+ARGS = ARGS[2:] if ARGS[:1] == ["--browser"] else ARGS
+SITE, SIGILLO = ARGS[0], ARGS[1]
+SHOTS = ARGS[2] if len(ARGS) > 2 else None
 AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "page", "node_modules",
                    "axe-core", "axe.min.js")
 PROMPT = "Frase del sigillo ? : "
@@ -67,8 +65,7 @@ class PageTest(unittest.TestCase):
     def setUpClass(cls):
         if not os.path.exists(AXE):
             raise FileNotFoundError(AXE + " is missing: npm ci --prefix tests/page")
-        cls.page = Page(SITE)
-        cls.driver = cls.page.driver
+        cls.page = BROWSERS[BROWSER](SITE)
         cls.origin = cls.page.origin
 
     @classmethod
@@ -79,39 +76,39 @@ class PageTest(unittest.TestCase):
         self.page.viewport(360, 800)
 
     def open(self, query=""):
-        self.driver.get(self.origin + "/index.html" + query)
+        self.page.open(self.origin + "/index.html" + query)
         self.until_shown(PROMPT)
 
     def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
+        return self.page.js(script, *args)
 
     def dialogue(self):
         return self.js("return document.getElementById('dialogo').textContent")
 
     def until_shown(self, ending):
-        WebDriverWait(self.driver, 10).until(lambda d: self.dialogue().endswith(ending),
-                                             "the dialogue never ended with %r" % ending)
+        self.page.wait(lambda: self.dialogue().endswith(ending), 10,
+                       "the dialogue never ended with %r" % ending)
 
     def type_phrase(self, phrase):
-        self.driver.find_element(By.ID, "frase").send_keys(phrase + Keys.ENTER)
+        self.page.find("#frase").send_keys(phrase + Keys.ENTER)
         self.until_shown(QUESTION)
 
     def key(self, key, then):
-        self.driver.switch_to.active_element.send_keys(key)
+        self.page.active().send_keys(key)
         self.until_shown(then)
 
     def focused(self):
         return self.js("return document.activeElement.id")
 
     def figures(self):
-        return self.driver.find_elements(By.CSS_SELECTOR, "#sigilli figure")
+        return self.page.find_all("#sigilli figure")
 
     def axe(self, when):
         """No violation of any rule axe runs by default."""
         if not self.js("return !!window.axe"):
             with open(AXE, encoding="utf-8") as f:
                 self.js(f.read())
-        violations = self.driver.execute_async_script("""
+        violations = self.page.js_async("""
             const done = arguments[0];
             axe.run(document).then((r) => done(r.violations.map(
                 (v) => v.id + ": " + v.nodes.map((n) => n.target.join(" ")).join(", "))));""")
@@ -119,13 +116,13 @@ class PageTest(unittest.TestCase):
 
     def begin_again(self):
         """Ricomincia, confirmed where glyphs would be lost."""
-        self.driver.find_element(By.ID, "ricomincia").click()
-        if self.driver.find_element(By.ID, "conferma").is_displayed():
-            self.driver.find_element(By.ID, "ricomincia-si").click()
+        self.page.find("#ricomincia").click()
+        if self.page.find("#conferma").displayed():
+            self.page.find("#ricomincia-si").click()
         self.until_shown(PROMPT)
 
     def answers(self, count, pause_ms=0):
-        answer_held(self.driver, count, pause_ms)
+        answer_held(self.page, count, pause_ms)
 
     def newest_line_in_view(self):
         """Whether the transcript's last character stands inside its box."""
@@ -137,7 +134,7 @@ class PageTest(unittest.TestCase):
             return r.height > 0 && r.top >= box.top - 1 && r.bottom <= box.bottom + 1;""")
 
     def fetched(self, url):
-        return self.driver.execute_async_script(
+        return self.page.js_async(
             "fetch(arguments[0]).then(r => r.text(), e => 'failed: ' + e).then(arguments[1])",
             url)
 
@@ -159,16 +156,16 @@ class Dialogue(PageTest):
         figures = self.figures()
         self.assertEqual(len(figures), len(anagrams))
         for figure, name in zip(figures, anagrams):
-            svgs = figure.find_elements(By.CSS_SELECTOR, "svg")
+            svgs = figure.find_all("svg")
             self.assertEqual(len(svgs), 1)
             # Shown in its own frame, as the file has it.
-            self.assertEqual(self.driver.execute_script(
+            self.assertEqual(self.js(
                 "return arguments[0].getAttribute('viewBox')", svgs[0]),
                 re.search(r'viewBox="([^"]+)"', files[name]).group(1))
-            links = figure.find_elements(By.CSS_SELECTOR, "a[download]")
-            self.assertEqual([a.get_attribute("download") for a in links],
+            links = figure.find_all("a[download]")
+            self.assertEqual([a.attribute("download") for a in links],
                              [name, name[:-len(".svg")] + ".png"])
-            self.assertEqual(self.fetched(links[0].get_attribute("href")), files[name])
+            self.assertEqual(self.fetched(links[0].property("href")), files[name])
         # Each figure named by its caption, and no two regions or logs named alike.
         names = self.js("""return [...document.querySelectorAll('#sigilli figure'),
             ...document.querySelectorAll('#grande, section[aria-label], [role=log]')]
@@ -225,13 +222,13 @@ class Dialogue(PageTest):
                     self.assertTrue(self.dialogue().endswith(QUESTION))
         # The real keys too: a copy of the selected dialogue, and Tab, which moves the focus.
         self.js("getSelection().selectAllChildren(document.getElementById('dialogo'))")
-        self.driver.switch_to.active_element.send_keys(Keys.CONTROL + "c")
-        self.driver.switch_to.active_element.send_keys(Keys.TAB)
+        self.page.active().send_keys(Keys.CONTROL + "c")
+        self.page.active().send_keys(Keys.TAB)
         self.assertNotEqual(self.focused(), "dialogo")
-        self.driver.switch_to.active_element.send_keys(Keys.SHIFT + Keys.TAB)
+        self.page.active().send_keys(Keys.SHIFT + Keys.TAB)
         self.assertEqual(self.focused(), "dialogo")
         self.assertTrue(self.dialogue().endswith(QUESTION))
-        self.assertFalse(self.driver.find_element(By.ID, "risposte").get_attribute("hidden"))
+        self.assertFalse(self.page.find("#risposte").property("hidden"))
         # And the dialogue still takes its answer.
         self.key("s", AGAIN)
 
@@ -246,37 +243,37 @@ class Dialogue(PageTest):
         for clicked in ["#grande svg", "h1", "#sigilli figure svg", "#dialogo"]:
             with self.subTest(clicked=clicked):
                 self.js("scrollTo(0, 0)")
-                self.driver.find_element(By.CSS_SELECTOR, clicked).click()
+                self.page.find(clicked).click()
                 before = self.dialogue()
                 for key in scroll_keys:
-                    self.driver.switch_to.active_element.send_keys(key)
+                    self.page.active().send_keys(key)
                 self.assertEqual(self.dialogue(), before)
                 if clicked != "#dialogo":
                     self.assertIn(self.focused(), ["", None])
         # PageDown scrolls the page, as it would anywhere.
         self.js("scrollTo(0, 0)")
-        self.driver.find_element(By.CSS_SELECTOR, "h1").click()
-        self.driver.switch_to.active_element.send_keys(Keys.PAGE_DOWN)
-        WebDriverWait(self.driver, 5).until(lambda d: self.js("return scrollY") > 0)
+        self.page.find("h1").click()
+        self.page.active().send_keys(Keys.PAGE_DOWN)
+        self.page.wait(lambda: self.js("return scrollY") > 0, 5)
         # A focused link keeps its keys: a letter there answers nothing.
-        link = self.driver.find_element(By.CSS_SELECTOR, "#grande a[download]")
+        link = self.page.find("#grande a[download]")
         self.js("arguments[0].focus()", link)
         link.send_keys("x")
         self.assertTrue(self.dialogue().endswith(AGAIN))
         # On the page itself, any other key is the answer.
-        self.driver.find_element(By.CSS_SELECTOR, "h1").click()
+        self.page.find("h1").click()
         self.key("s", AGAIN)
         self.assertIn("Possibilita' 2", self.dialogue())
 
     def tab(self, times):
         for _ in range(times):
-            self.driver.switch_to.active_element.send_keys(Keys.TAB)
+            self.page.active().send_keys(Keys.TAB)
 
     def test_the_buttons_by_mouse_and_by_keyboard(self):
         expected, _ = console_transcript("luna", "ssn", 7)
         self.open("?seed=7")
         self.type_phrase("luna")
-        self.driver.find_element(By.ID, "si").click()
+        self.page.find("#si").click()
         self.until_shown(AGAIN)
         self.assertEqual(self.focused(), "dialogo")
         # From the dialogue, Tab goes to Sì, then to No. Enter on a focused Sì is a yes, Space
@@ -293,25 +290,24 @@ class Dialogue(PageTest):
     def test_beginning_again_revokes_the_downloads(self):
         self.open("?seed=7")
         self.type_phrase("luna")
-        self.driver.find_element(By.ID, "si").click()
+        self.page.find("#si").click()
         self.until_shown(AGAIN)
-        href = self.figures()[0].find_element(By.CSS_SELECTOR, "a[download]").get_attribute(
-            "href")
+        href = self.figures()[0].find("a[download]").property("href")
         self.assertFalse(self.fetched(href).startswith("failed"))
-        self.driver.find_element(By.ID, "no").click()
+        self.page.find("#no").click()
         self.until_shown("n\n")
         # The glyphs would be lost, so it asks first; cancelled, nothing is.
-        self.driver.find_element(By.ID, "ricomincia").click()
-        self.assertTrue(self.driver.find_element(By.ID, "conferma").is_displayed())
+        self.page.find("#ricomincia").click()
+        self.assertTrue(self.page.find("#conferma").displayed())
         self.assertEqual(self.focused(), "annulla")
-        self.driver.find_element(By.ID, "annulla").click()
+        self.page.find("#annulla").click()
         self.assertEqual(len(self.figures()), 1)
         self.assertFalse(self.fetched(href).startswith("failed"))
         self.assertEqual(self.focused(), "ricomincia")
         self.begin_again()
         self.assertEqual(self.dialogue(), "\n" + PROMPT)
         self.assertEqual(self.figures(), [])
-        self.assertFalse(self.driver.find_element(By.ID, "grande").is_displayed())
+        self.assertFalse(self.page.find("#grande").displayed())
         self.assertTrue(self.fetched(href).startswith("failed"))
         self.assertEqual(self.focused(), "frase")
 
@@ -320,13 +316,13 @@ class Dialogue(PageTest):
         # was typed, and the form counts the accented letters as --accenti does.
         phrase = "perch\u00e9 \u00e8 gi\u00e0 pi\u00f9"
         self.open("?seed=2")
-        box = self.driver.find_element(By.ID, "accenti")
-        self.assertFalse(box.is_selected())
-        self.driver.find_element(By.ID, "frase").send_keys(phrase)
+        box = self.page.find("#accenti")
+        self.assertFalse(box.selected())
+        self.page.find("#frase").send_keys(phrase)
         box.click()
         self.until_shown(PROMPT)
-        self.assertEqual(self.driver.find_element(By.ID, "frase").get_attribute("value"), phrase)
-        self.driver.find_element(By.ID, "frase").send_keys(Keys.ENTER)
+        self.assertEqual(self.page.find("#frase").property("value"), phrase)
+        self.page.find("#frase").send_keys(Keys.ENTER)
         self.until_shown(QUESTION)
         self.key("s", AGAIN)
         self.key("n", "n\n")
@@ -336,28 +332,28 @@ class Dialogue(PageTest):
 
     def test_space_on_the_checkbox_keeps_the_focus_there(self):
         self.open("?seed=2")
-        self.driver.find_element(By.ID, "frase").send_keys("abc")
-        box = self.driver.find_element(By.ID, "accenti")
+        self.page.find("#frase").send_keys("abc")
+        box = self.page.find("#accenti")
         self.js("arguments[0].focus()", box)
         for checked in [True, False]:
             box.send_keys(Keys.SPACE)
             self.until_shown(PROMPT)
-            self.assertEqual(box.is_selected(), checked)
+            self.assertEqual(box.selected(), checked)
             self.assertEqual(self.focused(), "accenti")
-        self.assertEqual(self.driver.find_element(By.ID, "frase").get_attribute("value"), "abc")
+        self.assertEqual(self.page.find("#frase").property("value"), "abc")
 
     def test_the_phrase_is_kept_as_the_terminal_keeps_it(self):
         # At most 255 bytes, said when reached; what is typed past them is refused.
         self.open("?seed=1")
-        frase = self.driver.find_element(By.ID, "frase")
-        limit = self.driver.find_element(By.ID, "limite")
-        self.assertFalse(limit.is_displayed())
+        frase = self.page.find("#frase")
+        limit = self.page.find("#limite")
+        self.assertFalse(limit.displayed())
         frase.send_keys("\u00e9" * 127 + "ab")
-        self.assertEqual(frase.get_attribute("value"), "\u00e9" * 127 + "a")
-        self.assertTrue(limit.is_displayed())
+        self.assertEqual(frase.property("value"), "\u00e9" * 127 + "a")
+        self.assertTrue(limit.displayed())
         self.assertIn("255 byte", limit.text)
         frase.send_keys(Keys.BACKSPACE + Keys.BACKSPACE)
-        self.assertFalse(limit.is_displayed())
+        self.assertFalse(limit.displayed())
         # Control characters never enter it; a line end in pasted text ends it.
         for typed, kept in [("a\tb\u0085c\u0007d\u007f", "abcd"), ("x\ny", "x"),
                             ("uno\r\ndue", "uno")]:
@@ -372,7 +368,7 @@ class Dialogue(PageTest):
                         input.value = text;
                         input.dispatchEvent(new Event('input', {bubbles: true}));
                     }""", frase, typed)
-                self.assertEqual(frase.get_attribute("value"), kept)
+                self.assertEqual(frase.property("value"), kept)
         frase.send_keys(Keys.ENTER)
         self.until_shown(QUESTION)
         self.key("n", "n\n")
@@ -393,11 +389,11 @@ class Dialogue(PageTest):
                         self.begin_again()
                     else:
                         self.open(query)
-                    error = self.driver.find_element(By.ID, "errore")
+                    error = self.page.find("#errore")
                     if seeded:
-                        self.assertFalse(error.is_displayed())
+                        self.assertFalse(error.displayed())
                     else:
-                        self.assertTrue(error.is_displayed())
+                        self.assertTrue(error.displayed())
                         self.assertIn("da -32768 a 32767", error.text)
                         self.assertNotIn("--help", error.text)
                     self.type_phrase("luna")
@@ -413,14 +409,14 @@ class Dialogue(PageTest):
         # which bench/web_budgets.py keeps. The page must still be right after so many.
         self.open("?seed=3")
         self.type_phrase("ciao mondo")
-        times = answer_times(self.driver)
+        times = answer_times(self.page)
         print("\ntime per answer: %.2f ms after 10 answers, %.2f ms after 5,000"
               % tuple(times), file=sys.stderr)
         self.assertEqual(len(self.figures()), 5020)
         # No glyph brought a style sheet of its own into the page, which would make every
         # answer restyle them all.
         self.assertLess(self.js("return document.styleSheets.length"), 3)
-        letters = self.driver.find_element(By.CSS_SELECTOR, "#grande .titolo").text
+        letters = self.page.find("#grande .titolo").text
         self.assertEqual(letters.split(" · ")[0], "Possibilita' 5020")
         self.assertTrue(self.dialogue().endswith(
             "Possibilita' 5020\n\n\t%s\n\nAncora %s" % (letters.split(" · ")[1], AGAIN)))
@@ -442,22 +438,22 @@ class Layout(PageTest):
         return r
 
     def check_stage(self, width, height, caption):
-        glyph = self.driver.find_element(By.CSS_SELECTOR, "#grande .glifo > *")
+        glyph = self.page.find("#grande .glifo > *")
         g = self.in_view(glyph, width, height)
         short = height < width and height < 500
-        if glyph.tag_name == "svg":
+        if glyph.property("tagName") == "svg":
             # Beside its caption in a short window, where it takes the window's height.
             side = min(g["width"], g["height"])
             self.assertGreaterEqual(side, height - 40 if short else 0.6 * min(width, height))
-        self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, "#grande .titolo").text,
+        self.assertEqual(self.page.find("#grande .titolo").text,
                          caption)
-        shown = [self.driver.find_element(By.CSS_SELECTOR, "#grande figcaption")] + \
-            self.driver.find_elements(By.CSS_SELECTOR, "#grande figcaption a, #grande .legenda")
+        shown = [self.page.find("#grande figcaption")] + \
+            self.page.find_all("#grande figcaption a, #grande .legenda")
         for element in shown:
-            if element.is_displayed():
+            if element.displayed():
                 self.in_view(element, width, height)
         for button in ["si", "no"]:
-            b = self.in_view(self.driver.find_element(By.ID, button), width, height)
+            b = self.in_view(self.page.find("#" + button), width, height)
             if short:
                 self.assertGreater(b["left"], g["right"])
             else:
@@ -482,7 +478,7 @@ class Layout(PageTest):
                     if number == 3 and SHOTS and (width, height) in self.SIZES[:3]:
                         for scheme in ["light", "dark"]:
                             self.page.viewport(width, height, scheme)
-                            self.driver.save_screenshot(os.path.join(
+                            self.page.screenshot(os.path.join(
                                 SHOTS, "web-%dx%d-%s.png" % (width, height, scheme)))
                         self.page.viewport(width, height)
                 # The transcript scrolls in its box, its newest line in view.
@@ -508,7 +504,7 @@ class Layout(PageTest):
             const g = (s) => document.querySelector('#grande ' + s);
             return [lines(g('.lettere')), lines(g('.legenda')), row(g('.file'))];""")
         self.assertEqual(lines, [1, 1, True])
-        self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, "#grande .legenda").text,
+        self.assertEqual(self.page.find("#grande .legenda").text,
                          "Il cerchio è la prima lettera, la barra l'ultima.")
 
     def test_an_empty_form_has_no_glyph_to_offer(self):
@@ -518,15 +514,15 @@ class Layout(PageTest):
         self.type_phrase("!?")
         for then in [AGAIN, AGAIN, "n\n"]:
             self.assertIn("né lettere né cifre",
-                          self.driver.find_element(By.CSS_SELECTOR, "#grande .glifo").text)
-            self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#grande a, #grande svg"),
+                          self.page.find("#grande .glifo").text)
+            self.assertEqual(self.page.find_all("#grande a, #grande svg"),
                              [])
-            self.assertFalse(self.driver.find_element(By.CSS_SELECTOR, "#grande .legenda")
-                             .is_displayed())
+            self.assertFalse(self.page.find("#grande .legenda")
+                             .displayed())
             self.key("s" if then != "n\n" else "n", then)
         self.assertEqual(self.dialogue(), expected)
         self.assertEqual(self.figures(), [])
-        self.assertFalse(self.driver.find_element(By.ID, "storia").is_displayed())
+        self.assertFalse(self.page.find("#storia").displayed())
 
     def test_the_transcript_keeps_its_newest_line_in_view_out_of_sight(self):
         # Answered while the page shows the gallery, the transcript shows its question when it
@@ -540,8 +536,8 @@ class Layout(PageTest):
                 self.js("scrollTo(0, document.documentElement.scrollHeight)")
                 self.answers(10)
                 self.js("scrollTo(0, 0)")
-                WebDriverWait(self.driver, 5).until(lambda d: self.newest_line_in_view())
-                self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, "#grande .titolo")
+                self.page.wait(self.newest_line_in_view, 5)
+                self.assertEqual(self.page.find("#grande .titolo")
                                  .text.split(" · ")[0], "Possibilita' 40")
 
     def test_printed_the_newest_glyph_alone(self):
@@ -549,29 +545,28 @@ class Layout(PageTest):
         shown = """return ['grande', 'dialogo', 'riga', 'risposte', 'storia']
                    .map((id) => document.getElementById(id).checkVisibility())
                    .concat(document.querySelector('header').checkVisibility())"""
-        self.page.print_media(True)
+        self.page.media("print")
         try:
             # Before any glyph, the title and the intro.
             self.assertEqual(self.js(shown), [False, False, False, False, False, True])
         finally:
-            self.page.print_media(False)
+            self.page.media("")
         self.type_phrase("ciao mondo")
         self.key("s", AGAIN)
-        self.page.print_media(True)
+        self.page.media("print")
         try:
             self.assertEqual(self.js(shown), [True, False, False, False, False, False])
-            self.assertFalse(self.driver.find_element(By.CSS_SELECTOR, "#grande .file")
-                             .is_displayed())
+            self.assertFalse(self.page.find("#grande .file")
+                             .displayed())
         finally:
-            self.page.print_media(False)
+            self.page.media("")
 
 
 class Link(PageTest):
     """The link of a glyph draws it again, as the newest of its series, from its seed."""
 
     def href(self, where):
-        return self.driver.find_element(By.CSS_SELECTOR, where + " a.copia").get_attribute(
-            "href")
+        return self.page.find(where + " a.copia").property("href")
 
     def test_a_link_draws_its_anagram_at_once_and_goes_on(self):
         expected, files = console_transcript("ciao mondo", "ssssn", 5)
@@ -579,8 +574,7 @@ class Link(PageTest):
         self.type_phrase("ciao mondo")
         for _ in range(3):
             self.key("s", AGAIN)
-        self.assertIn("seme 5", self.driver.find_element(By.CSS_SELECTOR,
-                                                          "#grande figcaption").text)
+        self.assertIn("seme 5", self.page.find("#grande figcaption").text)
         link = self.href("#grande")
         self.assertEqual(link, self.origin + "/index.html?seed=5&form=DNMOAIC&n=3&method=ruota")
         self.assertEqual(self.href("#sigilli figure:nth-child(3)"), link)
@@ -589,10 +583,10 @@ class Link(PageTest):
         with tempfile.TemporaryDirectory() as folder:
             series, linked = run_sigillo(["--seed", "5", "--from", "3", "--", "CIAOMND"],
                                          "ssn", folder)
-        self.driver.get(link)
+        self.page.open(link)
         self.until_shown(AGAIN)
         anagrams = anagram_files(files)
-        self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, "#grande .titolo").text,
+        self.assertEqual(self.page.find("#grande .titolo").text,
                          "Possibilita' 3 · " + anagrams[2][:-4].split("-", 2)[2])
         self.assertEqual(self.focused(), "dialogo")
         self.key("s", AGAIN)
@@ -600,15 +594,15 @@ class Link(PageTest):
         self.assertEqual(self.dialogue(), series)
         self.assertNotIn("ciao", self.dialogue())
         figures = self.figures()
-        self.assertEqual([f.find_element(By.CSS_SELECTOR, "a[download]").get_attribute(
-            "download") for f in figures], anagrams[2:4])
+        self.assertEqual([f.find("a[download]").attribute("download") for f in figures],
+                         anagrams[2:4])
         self.assertEqual(sorted(linked), sorted(anagrams[2:4] + ["sigillo-forma-DNMOAIC.svg"]))
         for figure, name in zip(figures, anagrams[2:4]):
-            self.assertEqual(self.fetched(figure.find_element(
-                By.CSS_SELECTOR, "a[download]").get_attribute("href")), files[name])
+            self.assertEqual(self.fetched(figure.find("a[download]").property("href")),
+                             files[name])
         # Begun again, the dialogue asks for a phrase, with the link's seed.
         self.begin_again()
-        self.assertTrue(self.driver.current_url.endswith("/index.html?seed=5"))
+        self.assertTrue(self.js("return location.href").endswith("/index.html?seed=5"))
         self.type_phrase("ciao mondo")
         self.key("s", AGAIN)
         self.assertIn(anagrams[0][:-4].split("-", 2)[2], self.dialogue())
@@ -617,14 +611,14 @@ class Link(PageTest):
         self.open()
         self.type_phrase("luna")
         self.key("s", AGAIN)
-        seed = self.driver.find_element(By.CSS_SELECTOR, "#grande .seme").text
+        seed = self.page.find("#grande .seme").text
         self.assertRegex(seed, r"^seme -?\d+$")
-        svg = self.fetched(self.driver.find_element(By.CSS_SELECTOR, "#grande a[download]")
-                           .get_attribute("href"))
+        svg = self.fetched(self.page.find("#grande a[download]")
+                           .property("href"))
         self.assertIn(", " + seed + "</desc>", svg)
         self.assertIn("?seed=%s&form=ANUL&n=1&" % seed.split()[1], self.href("#grande"))
         # The form's glyph has no link: it is no anagram of a series.
-        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#forma a.copia"), [])
+        self.assertEqual(self.page.find_all("#forma a.copia"), [])
 
     def test_every_parameter_is_checked(self):
         for query, said in [
@@ -638,27 +632,27 @@ class Link(PageTest):
                 ("?seed=x&form=DNMOAIC&n=3", "?seed=")]:
             with self.subTest(query=query):
                 self.open(query)
-                error = self.driver.find_element(By.ID, "errore")
-                self.assertTrue(error.is_displayed())
+                error = self.page.find("#errore")
+                self.assertTrue(error.displayed())
                 self.assertIn(said, error.text)
                 self.assertEqual(self.dialogue(), "\n" + PROMPT)
-                self.assertFalse(self.driver.find_element(By.ID, "grande").is_displayed())
+                self.assertFalse(self.page.find("#grande").displayed())
         # The largest number there is, and a sign, are taken.
         self.open("?seed=%2B5&form=DNMOAIC&n=+1000000&method=ruota")
         self.until_shown(AGAIN)
-        self.assertFalse(self.driver.find_element(By.ID, "errore").is_displayed())
+        self.assertFalse(self.page.find("#errore").displayed())
         self.assertIn("Possibilita' 1000000", self.dialogue())
 
     def open(self, query=""):
-        self.driver.get(self.origin + "/index.html" + query)
-        WebDriverWait(self.driver, 10).until(lambda d: self.dialogue().endswith(" ? : "))
+        self.page.open(self.origin + "/index.html" + query)
+        self.page.wait(lambda: self.dialogue().endswith(" ? : "))
 
 
 class Methods(PageTest):
     """The drawing's choices redraw the glyphs shown, and leave the dialogue as it is."""
 
     def shown_files(self):
-        return dict(self.driver.execute_async_script("""
+        return dict(self.page.js_async("""
             const done = arguments[0];
             const links = [...document.querySelectorAll(
                 "#forma a[download$='.svg'], #sigilli a[download$='.svg']")];
@@ -666,8 +660,7 @@ class Methods(PageTest):
                 .then((text) => [a.download, text]))).then(done, () => done([]));"""))
 
     def until_drawn(self, files):
-        WebDriverWait(self.driver, 10).until(lambda d: self.shown_files() == files,
-                                             "the glyphs were not drawn again")
+        self.page.wait(lambda: self.shown_files() == files, 10, "the glyphs were not drawn again")
 
     def test_a_change_redraws_the_glyphs_shown_and_keeps_the_focus(self):
         expected, wheel = console_transcript("ciao mondo", "sssn", 1)
@@ -682,22 +675,21 @@ class Methods(PageTest):
                                    if "-3-" not in n}  # noqa: E731
         self.assertEqual(self.shown_files(), first_two(wheel))
         # By the keyboard: the methods follow the wheel, the Sun's square is the fifth after it.
-        metodo = self.driver.find_element(By.ID, "metodo")
+        metodo = self.page.find("#metodo")
         self.js("arguments[0].focus()", metodo)
         for _ in range(5):
             metodo.send_keys(Keys.ARROW_DOWN)
-        self.assertEqual(metodo.get_attribute("value"), "sole")
+        self.assertEqual(metodo.property("value"), "sole")
         self.until_drawn(first_two(sun))
         self.assertEqual(self.focused(), "metodo")
         self.assertEqual(self.dialogue(), before)
-        newest = self.driver.find_elements(By.CSS_SELECTOR, "#grande a[download]")
-        self.assertEqual([a.get_attribute("download") for a in newest],
+        newest = self.page.find_all("#grande a[download]")
+        self.assertEqual([a.attribute("download") for a in newest],
                          [n for n in sun if "-2-" in n] +
                          [n[:-4] + ".png" for n in sun if "-2-" in n])
-        self.assertIn("&method=sole", self.driver.find_element(
-            By.CSS_SELECTOR, "#grande a.copia").get_attribute("href"))
+        self.assertIn("&method=sole", self.page.find("#grande a.copia").property("href"))
         # The guide, by Space on its box, which keeps the focus.
-        guida = self.driver.find_element(By.ID, "guida")
+        guida = self.page.find("#guida")
         self.js("arguments[0].focus()", guida)
         guida.send_keys(Keys.SPACE)
         self.until_drawn(first_two(guided))
@@ -711,14 +703,14 @@ class Methods(PageTest):
 
     def test_a_link_carries_its_method(self):
         _, sun = console_transcript("ciao mondo", "ssn", 4, ["--method", "sole"])
-        self.driver.get(self.origin + "/index.html?seed=4&form=DNMOAIC&n=2&method=sole")
+        self.page.open(self.origin + "/index.html?seed=4&form=DNMOAIC&n=2&method=sole")
         self.until_shown(AGAIN)
-        self.assertEqual(self.driver.find_element(By.ID, "metodo").get_attribute("value"),
+        self.assertEqual(self.page.find("#metodo").property("value"),
                          "sole")
-        link = self.driver.find_element(By.CSS_SELECTOR, "#grande a[download]")
+        link = self.page.find("#grande a[download]")
         name = [n for n in sun if "-2-" in n][0]
-        self.assertEqual(link.get_attribute("download"), name)
-        self.assertEqual(self.fetched(link.get_attribute("href")), sun[name])
+        self.assertEqual(link.attribute("download"), name)
+        self.assertEqual(self.fetched(link.property("href")), sun[name])
 
 
 class Endurance(PageTest):
@@ -751,8 +743,8 @@ class Endurance(PageTest):
         self.assertLess(grown, 256 * 2 ** 20)
         self.assertEqual(len(self.figures()), 700)
         self.js("scrollTo(0, document.documentElement.scrollHeight)")
-        WebDriverWait(self.driver, 5).until(lambda d: self.js("""
-            return scrollY + innerHeight >= document.documentElement.scrollHeight - 1"""))
+        self.page.wait(lambda: self.js("""
+            return scrollY + innerHeight >= document.documentElement.scrollHeight - 1"""), 5)
         last = self.js("""const f = [...document.querySelectorAll('#sigilli figure')].at(-1);
                           const r = f.getBoundingClientRect();
                           return [r.top, r.bottom, innerHeight];""")
@@ -776,23 +768,21 @@ class Files(PageTest):
         pngs = "a[download$='.png']"
         # The newest glyph's PNG is made unasked, once the page is idle; the one before it,
         # no longer the newest and never asked for, is made again when its link is clicked.
-        newest = self.driver.find_element(By.CSS_SELECTOR, "#grande " + pngs)
-        WebDriverWait(self.driver, 10).until(
-            lambda d: newest.get_attribute("href").startswith("blob:"))
+        newest = self.page.find("#grande " + pngs)
+        self.page.wait(lambda: newest.property("href").startswith("blob:"))
         self.key("s", AGAIN)
         name = anagram_files(files)[0]
-        link = self.driver.find_element(By.CSS_SELECTOR, "#sigilli " + pngs)
-        WebDriverWait(self.driver, 10).until(lambda d: link.get_attribute("href").endswith("#"))
-        self.assertEqual(link.get_attribute("download"), name[:-4] + ".png")
+        link = self.page.find("#sigilli " + pngs)
+        self.page.wait(lambda: link.property("href").endswith("#"))
+        self.assertEqual(link.attribute("download"), name[:-4] + ".png")
         # Made in the dark scheme, it is black on white all the same.
         self.page.viewport(360, 800, "dark")
         self.js("arguments[0].click()", link)  # downloads it, once it is drawn
-        WebDriverWait(self.driver, 10).until(
-            lambda d: link.get_attribute("href").startswith("blob:"))
+        self.page.wait(lambda: link.property("href").startswith("blob:"))
         self.page.viewport(360, 800)  # the program's SVG is black only in the light scheme
         # Both pictures drawn on white at 1024 × 1024: the PNG's own pixels, and the program's
         # SVG; they may differ only along the strokes' edges.
-        result = self.driver.execute_async_script("""
+        result = self.page.js_async("""
             const [png, svg, done] = arguments;
             // The PNG is drawn on nothing, so that a transparent pixel shows.
             const pixels = (src, ground) => new Promise((resolve) => {
@@ -827,7 +817,7 @@ class Files(PageTest):
                     if (Math.abs(v - s.data[i]) > 64) ++differ;
                 }
                 done({size: [p.w, p.h], dark, differ, opaque});
-            });""", link.get_attribute("href"), files[name])
+            });""", link.property("href"), files[name])
         self.assertEqual(result["size"], [1024, 1024])
         self.assertTrue(result["opaque"], "not grey on an opaque ground")
         self.assertGreater(result["dark"], 5000)
@@ -836,20 +826,20 @@ class Files(PageTest):
     def test_copy_puts_the_svg_on_the_clipboard(self):
         _, files = console_transcript("ciao mondo", "sn", 1)
         self.open("?seed=1")
-        self.page.grant_clipboard()
+        self.page.allow_clipboard()
         self.type_phrase("ciao mondo")
         self.key("s", AGAIN)
-        button = self.driver.find_element(By.CSS_SELECTOR, "#grande button.copia")
+        button = self.page.find("#grande button.copia")
         button.click()
-        WebDriverWait(self.driver, 5).until(lambda d: button.text == "Copiato")
-        copied = self.driver.execute_async_script(
+        self.page.wait(lambda: button.text == "Copiato", 5)
+        copied = self.page.js_async(
             "navigator.clipboard.readText().then(arguments[0], e => arguments[0]('' + e))")
         self.assertEqual(copied, files[anagram_files(files)[0]])
         # The link's address, too.
-        link = self.driver.find_element(By.CSS_SELECTOR, "#grande a.copia")
+        link = self.page.find("#grande a.copia")
         link.click()
-        WebDriverWait(self.driver, 5).until(lambda d: link.text == "Copiato")
-        copied = self.driver.execute_async_script(
+        self.page.wait(lambda: link.text == "Copiato", 5)
+        copied = self.page.js_async(
             "navigator.clipboard.readText().then(arguments[0], e => arguments[0]('' + e))")
         self.assertEqual(copied, self.origin + "/index.html?seed=1&form=DNMOAIC&n=1&method=ruota")
 
@@ -874,31 +864,29 @@ class Files(PageTest):
                     shutil.copy(os.path.join(SITE, name), broken)
             server, origin = serve(broken)
             try:
-                self.driver.get(origin + "/index.html")
-                error = self.driver.find_element(By.ID, "errore")
-                WebDriverWait(self.driver, 10).until(lambda d: error.is_displayed())
+                self.page.open(origin + "/index.html")
+                error = self.page.find("#errore")
+                self.page.wait(error.displayed)
                 self.assertIn("non si è potuto caricare", error.text)
                 self.assertIn("Ricarica la pagina", error.text)
-                self.assertFalse(self.driver.find_element(By.ID, "frase").is_enabled())
+                self.assertTrue(self.page.find("#frase").property("disabled"))
             finally:
                 server.shutdown()
+                server.server_close()
         with open(os.path.join(SITE, "index.html"), encoding="utf-8") as f:
             html = f.read()
         self.assertRegex(html, r"<noscript>[^<]*<p[^>]*>Questa pagina ha bisogno di JavaScript")
         self.assertRegex(html, r'<input id="frase" disabled')
 
     def test_opened_from_disk_it_says_how_to_serve_it(self):
-        self.driver.get("file://" + os.path.abspath(os.path.join(SITE, "index.html")))
-        try:
-            WebDriverWait(self.driver, 5).until(
-                lambda d: d.find_element(By.ID, "da-disco").is_displayed())
-        except TimeoutException:
-            self.fail("nothing said when opened from disk")
-        said = self.driver.find_element(By.ID, "da-disco").text
+        self.page.open("file://" + os.path.abspath(os.path.join(SITE, "index.html")))
+        self.page.wait(lambda: self.page.find("#da-disco").displayed(), 5,
+                       "nothing said when opened from disk")
+        said = self.page.find("#da-disco").text
         self.assertIn("python3 -m http.server --bind 127.0.0.1 -d \"%s\"" % os.path.abspath(SITE),
                       said)
-        self.assertFalse(self.driver.find_element(By.ID, "frase").is_displayed())
+        self.assertFalse(self.page.find("#frase").displayed())
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1] + sys.argv[4:])
+    unittest.main(argv=sys.argv[:1] + ARGS[3:])

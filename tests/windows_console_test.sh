@@ -12,7 +12,9 @@
 #    terminal's SIGINT, which wine turns into the console's Ctrl-C event whatever the console's
 #    input mode; the status wine then gives is shown, not checked);
 #  - the phrase line edits: arrows move within it and Backspace deletes, and none of their bytes
-#    reach the phrase.
+#    reach the phrase;
+#  - after a series that the clock seeded, the last line, on standard error, names its seed twice
+#    over, shown as "<seed>".
 #
 # Usage: windows_console_test.sh SIGILLO_EXE [WINE [TMUX]]
 #
@@ -61,7 +63,8 @@ run_case() {
         shift 2
     done
     await "$pane" -E -- "$ended"
-    shown=$(screen "$pane" | sed -E 's/^ {8}[A-Z]+$/        <anagram>/')
+    shown=$(screen "$pane" | sed -E -e 's/^ {8}[A-Z]+$/        <anagram>/' \
+        -e 's/^(sigillo: seme )(-?[0-9]+)(; "sigillo --seed )\2"/\1<seed>\3<seed>"/')
     tm kill-pane -t "$pane"
     [[ $shown =~ \[exit\ ([0-9]+)\]$ ]]
     local got=${BASH_REMATCH[1]}
@@ -87,6 +90,7 @@ Possibilita' 1
         <anagram>
 
 $more n
+sigillo: seme <seed>; "sigillo --seed <seed>" mostra di nuovo questa serie
 [exit]
 END
 done
@@ -150,10 +154,10 @@ windows_program=$(realpath "$program")
 windows_program="Z:${windows_program//\//\\}"
 braille=$'\xe2[\xa0-\xa3]'
 half_blocks=$'\xe2\x96[\x80\x84\x88]'
-draw_case 65001 100 40 "$braille" 20
+draw_case 65001 100 40 "$braille" 33
 draw_case 65001 80 24 "$braille" 17
 draw_case 437 80 24 "$half_blocks" 17
 draw_case 850 40 30 "$half_blocks" 15
-draw_case 1252 80 24 "La console non puo' mostrare il disegno" 1
+draw_case 1252 80 24 "La console non può mostrare il disegno" 1
 
 ((failures == 0))

@@ -86,15 +86,6 @@ std::uint64_t __umoddi3(std::uint64_t n, std::uint64_t d) {
     return sigillo::divide(n, d).remainder;
 }
 
-void* calloc(std::size_t count, std::size_t size) noexcept {
-    if (size != 0 && count > SIZE_MAX / size) return nullptr;
-    return arena().obtain(count * size);
-}
-
-void free(void* block) noexcept {
-    arena().release(block);
-}
-
 void abort() noexcept {
     fail();
 }
@@ -119,6 +110,17 @@ void* operator new(std::size_t size) {
 }
 
 void operator delete(void* block) noexcept {
+    arena().release(block);
+}
+
+// The heap of the anagrams' arrays, which may refuse; the arena's blocks come zeroed.
+const std::nothrow_t std::nothrow{};
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return arena().obtain(size);
+}
+
+void operator delete[](void* block) noexcept {
     arena().release(block);
 }
 

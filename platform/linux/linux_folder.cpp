@@ -141,7 +141,7 @@ private:
 
 class LinuxFolder final : public Folder {
 public:
-    explicit LinuxFolder(int dir) : dir_(dir) {}
+    LinuxFolder(int dir, bool made) : Folder(made), dir_(dir) {}
     ~LinuxFolder() override { ::close(dir_); }
     LinuxFolder(const LinuxFolder&) = delete;
     LinuxFolder& operator=(const LinuxFolder&) = delete;
@@ -204,10 +204,24 @@ OpenedFolder open_linux_folder(std::string_view path) {
     const std::string p(path);
     // Were a standard stream closed, the descriptor may take its number: one that is only a
     // place fails every read and write there with EBADF, as the closed stream would.
-    const int dir = ::open(p.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const auto open_dir = [&] { return ::open(p.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); };
+    int dir = open_dir();
+    bool made = false;
+    if (dir < 0 && errno == ENOENT) {
+        // mkdir makes the last name alone, with 0777 less the umask. Where something took the
+        // name meanwhile, or a link there leads nowhere, the folder is opened as it is.
+        made = ::mkdir(p.c_str(), 0777) == 0;
+        if (!made && errno != EEXIST) return unmade_fault(folder_fault_of(errno));
+        dir = open_dir();
+    }
     if (dir < 0) return folder_fault_of(errno);
-    auto folder = std::make_unique<LinuxFolder>(dir);
-    if (!folder->writable()) return Fault::folder_unwritable;
+    auto folder = std::make_unique<LinuxFolder>(dir, made);
+    if (!folder->writable()) {
+        // A folder made only to be refused is not left behind.
+        folder.reset();
+        if (made) ::rmdir(p.c_str());
+        return Fault::folder_unwritable;
+    }
     return folder;
 }
 

@@ -7,5 +7,3 @@ if(BUILD_TESTING)
 else()
     add_compile_options(-fno-exceptions -fno-rtti)
 endif()
-# The page's WebAssembly is built without its SIMD, so the draw's lanes go four to a 32-bit word.
-set(SIGILLO_VECTOR_UNITS OFF)

@@ -44,7 +44,7 @@ Fault folder_fault_of(DWORD error) {
 
 class WindowsFolder final : public Folder {
 public:
-    explicit WindowsFolder(std::string path) : path_(std::move(path)) {
+    WindowsFolder(std::string path, bool made) : Folder(made), path_(std::move(path)) {
         if (!path_.ends_with('\\') && !path_.ends_with('/')) path_ += '\\';
     }
 
@@ -113,11 +113,28 @@ private:
 
 OpenedFolder open_windows_folder(std::string_view path) {
     const std::string p(path);
-    const DWORD attributes = GetFileAttributesA(p.c_str());
+    DWORD attributes = GetFileAttributesA(p.c_str());
+    const DWORD error = GetLastError();
+    bool made = false;
+    if (attributes == INVALID_FILE_ATTRIBUTES &&
+        (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)) {
+        // The last name alone is made, with the usual security; where the parent is missing
+        // too, it fails with ERROR_PATH_NOT_FOUND. Where something took the name meanwhile, it
+        // is looked at again.
+        made = CreateDirectoryA(p.c_str(), nullptr) != 0;
+        const DWORD unmade = GetLastError();
+        if (!made && unmade != ERROR_ALREADY_EXISTS) return unmade_fault(folder_fault_of(unmade));
+        attributes = GetFileAttributesA(p.c_str());
+    }
     if (attributes == INVALID_FILE_ATTRIBUTES) return folder_fault_of(GetLastError());
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return Fault::not_a_folder;
-    auto folder = std::make_unique<WindowsFolder>(p);
-    if (!folder->writable()) return Fault::folder_unwritable;
+    auto folder = std::make_unique<WindowsFolder>(p, made);
+    if (!folder->writable()) {
+        // A folder made only to be refused is not left behind.
+        folder.reset();
+        if (made) RemoveDirectoryA(p.c_str());
+        return Fault::folder_unwritable;
+    }
     return folder;
 }
 
