@@ -94,7 +94,7 @@ class PageTest(unittest.TestCase):
         self.until_shown(QUESTION)
 
     def key(self, key, then):
-        self.page.active().send_keys(key)
+        self.page.press(key)
         self.until_shown(then)
 
     def focused(self):
@@ -222,10 +222,10 @@ class Dialogue(PageTest):
                     self.assertTrue(self.dialogue().endswith(QUESTION))
         # The real keys too: a copy of the selected dialogue, and Tab, which moves the focus.
         self.js("getSelection().selectAllChildren(document.getElementById('dialogo'))")
-        self.page.active().send_keys(Keys.CONTROL + "c")
-        self.page.active().send_keys(Keys.TAB)
+        self.page.press(Keys.CONTROL + "c")
+        self.page.press(Keys.TAB)
         self.assertNotEqual(self.focused(), "dialogo")
-        self.page.active().send_keys(Keys.SHIFT + Keys.TAB)
+        self.page.press(Keys.SHIFT + Keys.TAB)
         self.assertEqual(self.focused(), "dialogo")
         self.assertTrue(self.dialogue().endswith(QUESTION))
         self.assertFalse(self.page.find("#risposte").property("hidden"))
@@ -246,19 +246,19 @@ class Dialogue(PageTest):
                 self.page.find(clicked).click()
                 before = self.dialogue()
                 for key in scroll_keys:
-                    self.page.active().send_keys(key)
+                    self.page.press(key)
                 self.assertEqual(self.dialogue(), before)
                 if clicked != "#dialogo":
                     self.assertIn(self.focused(), ["", None])
         # PageDown scrolls the page, as it would anywhere.
         self.js("scrollTo(0, 0)")
         self.page.find("h1").click()
-        self.page.active().send_keys(Keys.PAGE_DOWN)
+        self.page.press(Keys.PAGE_DOWN)
         self.page.wait(lambda: self.js("return scrollY") > 0, 5)
         # A focused link keeps its keys: a letter there answers nothing.
         link = self.page.find("#grande a[download]")
         self.js("arguments[0].focus()", link)
-        link.send_keys("x")
+        self.page.press("x")
         self.assertTrue(self.dialogue().endswith(AGAIN))
         # On the page itself, any other key is the answer.
         self.page.find("h1").click()
@@ -267,7 +267,7 @@ class Dialogue(PageTest):
 
     def tab(self, times):
         for _ in range(times):
-            self.page.active().send_keys(Keys.TAB)
+            self.page.press(Keys.TAB)
 
     def test_the_buttons_by_mouse_and_by_keyboard(self):
         expected, _ = console_transcript("luna", "ssn", 7)
@@ -336,7 +336,7 @@ class Dialogue(PageTest):
         box = self.page.find("#accenti")
         self.js("arguments[0].focus()", box)
         for checked in [True, False]:
-            box.send_keys(Keys.SPACE)
+            self.page.press(Keys.SPACE)
             self.until_shown(PROMPT)
             self.assertEqual(box.selected(), checked)
             self.assertEqual(self.focused(), "accenti")
@@ -678,7 +678,7 @@ class Methods(PageTest):
         metodo = self.page.find("#metodo")
         self.js("arguments[0].focus()", metodo)
         for _ in range(5):
-            metodo.send_keys(Keys.ARROW_DOWN)
+            self.page.press(Keys.ARROW_DOWN)
         self.assertEqual(metodo.property("value"), "sole")
         self.until_drawn(first_two(sun))
         self.assertEqual(self.focused(), "metodo")
@@ -691,7 +691,7 @@ class Methods(PageTest):
         # The guide, by Space on its box, which keeps the focus.
         guida = self.page.find("#guida")
         self.js("arguments[0].focus()", guida)
-        guida.send_keys(Keys.SPACE)
+        self.page.press(Keys.SPACE)
         self.until_drawn(first_two(guided))
         self.assertEqual(self.focused(), "guida")
         # The dialogue goes on where it was, drawing the new way.
