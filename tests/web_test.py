@@ -855,13 +855,17 @@ class Files(PageTest):
         self.assertTrue(self.js("""return document.querySelector('link[rel=icon]').href
                                           .endsWith('/favicon.svg')"""))
 
+    def without_program(self, folder):
+        """The site copied into folder without its WebAssembly."""
+        for name in os.listdir(SITE):
+            if name != "sigillo.wasm":
+                shutil.copy(os.path.join(SITE, name), folder)
+
     def test_a_program_that_cannot_be_loaded_is_told(self):
         # Without its WebAssembly the page says so, and what to try, and the phrase can never be
         # typed in vain; without JavaScript, <noscript> says the page needs it.
         with tempfile.TemporaryDirectory() as broken:
-            for name in os.listdir(SITE):
-                if name != "sigillo.wasm":
-                    shutil.copy(os.path.join(SITE, name), broken)
+            self.without_program(broken)
             server, origin = serve(broken)
             try:
                 self.page.open(origin + "/index.html")
@@ -870,6 +874,7 @@ class Files(PageTest):
                 self.assertIn("non si è potuto caricare", error.text)
                 self.assertIn("Ricarica la pagina", error.text)
                 self.assertTrue(self.page.find("#frase").property("disabled"))
+                self.assertFalse(self.page.find("#da-disco").displayed())
             finally:
                 server.shutdown()
                 server.server_close()
@@ -878,15 +883,36 @@ class Files(PageTest):
         self.assertRegex(html, r"<noscript>[^<]*<p[^>]*>Questa pagina ha bisogno di JavaScript")
         self.assertRegex(html, r'<input id="frase" disabled')
 
-    def test_opened_from_disk_it_says_how_to_serve_it(self):
-        self.page.open("file://" + os.path.abspath(os.path.join(SITE, "index.html")))
+    def from_disk(self, folder):
+        self.page.open("file://" + os.path.join(folder, "index.html"))
+
+    def assert_told_how_to_serve(self, folder):
         self.page.wait(lambda: self.page.find("#da-disco").displayed(), 5,
                        "nothing said when opened from disk")
-        said = self.page.find("#da-disco").text
-        self.assertIn("python3 -m http.server --bind 127.0.0.1 -d \"%s\"" % os.path.abspath(SITE),
-                      said)
+        self.assertIn("python3 -m http.server --bind 127.0.0.1 -d \"%s\"" % folder,
+                      self.page.find("#da-disco").text)
         self.assertFalse(self.page.find("#frase").displayed())
+        self.assertFalse(self.page.find("#errore").displayed())
 
+    def test_opened_from_disk_it_says_how_to_serve_it_where_the_program_cannot_start(self):
+        # Chromium loads no module from file://; Firefox loads the page's and the program, and
+        # there the page runs from disk as served, and says nothing.
+        site = os.path.abspath(SITE)
+        self.from_disk(site)
+        if BROWSER == "chromium":
+            self.assert_told_how_to_serve(site)
+        else:
+            self.page.wait(lambda: self.page.find("#frase").property("disabled") is False, 10,
+                           "the program never started from disk")
+            self.type_phrase("luna")
+            self.key("s", AGAIN)
+            self.assertFalse(self.page.find("#da-disco").displayed())
+            self.assertEqual(len(self.figures()), 1)
+        # Without its program, the page says so in every browser, and how to serve it.
+        with tempfile.TemporaryDirectory() as broken:
+            self.without_program(broken)
+            self.from_disk(broken)
+            self.assert_told_how_to_serve(broken)
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1] + ARGS[3:])

@@ -360,15 +360,15 @@ function keep(figure) {
 }
 
 // A group that is not laid out stands as high as its rows would: as many as its figures make
-// in the grid's columns, each as high as a figure with the gap after it, measured on the first
-// figure and again when the window changes. A full group's height is the same for all; the last
+// in the grid's columns, each as high as a figure with the gap after it, to the fraction of a
+// pixel, measured on the first figure and again when the window changes. A full group's height is the same for all; the last
 // group's is told when the page is scrolled, not at every answer, which took twice as long.
 let rows = null;
 function measure() {
     const first = sigilli.firstElementChild, style = getComputedStyle(first);
     const gap = parseFloat(style.rowGap) || 0;
     const measured = {columns: style.gridTemplateColumns.split(" ").length, gap,
-                      pitch: first.firstElementChild.offsetHeight + gap};
+                      pitch: first.firstElementChild.getBoundingClientRect().height + gap};
     sigilli.style.setProperty("--gruppo", heightOf(measured, figuresPerGroup));
     return measured;
 }
@@ -555,6 +555,11 @@ function launch() {
     program.then((create) => create({arguments: args, page, print: () => {}, printErr: () => {}}))
         .catch(() => {
             riga.hidden = true;
+            // Opened from disk, the folder is to be served, which #da-disco says how to do.
+            if (location.protocol === "file:") {
+                $("da-disco").hidden = false;
+                return;
+            }
             tell(["Il programma della pagina non si è potuto caricare. Ricarica la pagina; se " +
                   "non basta, prova con un altro browser, o controlla che la cartella servita " +
                   "abbia sigillo.js e sigillo.wasm."]);
