@@ -13,7 +13,8 @@ import statistics
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests"))
-from page_driver import BROWSERS, Chromium, Keys, answer_held, answer_times  # noqa: E402
+from page_driver import (BROWSERS, Chromium, Keys, answer_times, begin_series,  # noqa: E402
+                         held_growth)
 
 site = sys.argv[1] if len(sys.argv) > 1 else "build-web/site"
 runs = int(os.environ.get("RUNS", "11"))
@@ -45,21 +46,15 @@ early, late = answer_times(page)
 page.close()
 
 
-def held_growth(page):
-    """What 600 answers at a held key's speed add to the memory of the page's browser."""
+def growth_in(page):
     try:
-        page.open(page.origin + "/index.html")
-        page.wait(lambda: page.find("#frase").property("disabled") is False)
-        page.find("#frase").send_keys("ciao mondo" + Keys.ENTER)
-        page.wait(lambda: not page.find("#risposte").property("hidden"))
-        before = page.memory()
-        answer_held(page, 600, 33)
-        return page.memory() - before
+        begin_series(page)
+        return held_growth(page)
     finally:
         page.close()
 
 
-grown = {name: held_growth(browser(site)) for name, browser in BROWSERS.items()}
+grown = {name: growth_in(browser(site)) for name, browser in BROWSERS.items()}
 print("site, each file gzipped: %.1f KiB (at most 48)" % (size / 1024))
 print("phrase prompt after navigation: %.0f ms, median of %d (at most 300)"
       % (statistics.median(times), runs))

@@ -446,6 +446,22 @@ def answer_held(page, count, pause_ms):
         })();""", count, pause_ms)
 
 
+def begin_series(page, query=""):
+    """Opens the page, gives it a phrase and waits for its first yes/no question."""
+    page.open(page.origin + "/index.html" + query)
+    page.wait(lambda: page.find("#frase").property("disabled") is False)
+    page.find("#frase").send_keys("ciao mondo" + Keys.ENTER)
+    page.wait(lambda: not page.find("#risposte").property("hidden"))
+
+
+def held_growth(page):
+    """At a yes/no question of the page, what 600 answers at a held key's speed add to the
+    memory of the browser's pages, in bytes."""
+    before = page.memory()
+    answer_held(page, 600, 33)
+    return page.memory() - before
+
+
 def answer_times(page):
     """At a yes/no question of the page, answers yes 5,020 times by keys on the dialogue; the
     time per answer, from the key to the next question laid out, as the median of the 11th to

@@ -19,7 +19,8 @@ import sys
 import tempfile
 import unittest
 
-from page_driver import BROWSERS, Keys, answer_held, answer_times, serve
+from page_driver import (BROWSERS, Keys, answer_held, answer_times, begin_series, held_growth,
+                         serve)
 
 ARGS = sys.argv[1:]
 BROWSER = ARGS[1] if ARGS[:1] == ["--browser"] else "chromium"
@@ -342,9 +343,23 @@ class Dialogue(PageTest):
             self.assertEqual(self.focused(), "accenti")
         self.assertEqual(self.page.find("#frase").property("value"), "abc")
 
+    def paste(self, text):
+        """Pastes text into the focused element by Ctrl+V, as a person would, and waits until
+        the page has taken it."""
+        self.page.js_async("""const [text, done] = arguments;
+            window.pastes = 0;
+            // After the page's own listener, which came first.
+            document.activeElement.addEventListener('paste', () => ++window.pastes,
+                                                    {once: true});
+            navigator.clipboard.writeText(text).then(done);""", text)
+        self.page.press(Keys.CONTROL + "v")
+        self.page.wait(lambda: self.js("return window.pastes") == 1, 5, "nothing pasted")
+
     def test_the_phrase_is_kept_as_the_terminal_keeps_it(self):
-        # At most 255 bytes, said when reached; what is typed past them is refused.
+        # At most 255 bytes, said when reached; a typed character that does not fit is refused,
+        # and so is all typed after it, until another key ends the run.
         self.open("?seed=1")
+        self.page.allow_clipboard()
         frase = self.page.find("#frase")
         limit = self.page.find("#limite")
         self.assertFalse(limit.displayed())
@@ -354,25 +369,38 @@ class Dialogue(PageTest):
         self.assertIn("255 byte", limit.text)
         frase.send_keys(Keys.BACKSPACE + Keys.BACKSPACE)
         self.assertFalse(limit.displayed())
-        # Control characters never enter it; a line end in pasted text ends it.
-        for typed, kept in [("a\tb\u0085c\u0007d\u007f", "abcd"), ("x\ny", "x"),
-                            ("uno\r\ndue", "uno")]:
-            with self.subTest(typed=typed):
-                self.js("""const [input, text] = arguments;
-                    input.value = '';
-                    const data = new DataTransfer();
-                    data.setData('text/plain', text);
-                    const paste = new ClipboardEvent('paste', {clipboardData: data,
-                        bubbles: true, cancelable: true});
-                    if (input.dispatchEvent(paste)) {
-                        input.value = text;
-                        input.dispatchEvent(new Event('input', {bubbles: true}));
-                    }""", frase, typed)
+        frase.send_keys("aa\u00e9a")
+        self.assertEqual(frase.property("value"), "\u00e9" * 126 + "aa")
+        self.assertTrue(limit.displayed())
+        frase.send_keys(Keys.ARROW_LEFT + Keys.ARROW_RIGHT + "a")
+        self.assertEqual(frase.property("value"), "\u00e9" * 126 + "aaa")
+        # A paste's line ends and tabs are blanks, CR LF one; other controls never enter it;
+        # past the limit, nothing after the first character that does not fit.
+        for before, pasted, kept, told in [
+                ("", "a\tb\u0085c\u0007d\u007f\u001be\u009bf", "a bcdef", False),
+                ("", "x\ny\n", "x y ", False), ("", "uno\r\ndue", "uno due", False),
+                ("", "a\r\rb\n\r", "a  b  ", False),
+                ("", "\u00e9" * 200, "\u00e9" * 127, True),
+                ("a" * 253, "\u00e9\u00e9a", "a" * 253 + "\u00e9", True),
+                ("a" * 254, "\u00e9a", "a" * 254, True),
+                ("a" * 254, "\nz", "a" * 254 + " ", True)]:
+            with self.subTest(before=len(before), pasted=pasted):
+                self.js("arguments[0].value = arguments[1]", frase, before)
+                frase.send_keys(Keys.END)
+                self.paste(pasted)
                 self.assertEqual(frase.property("value"), kept)
+                self.assertEqual(limit.displayed(), told)
+                # The paste was a run of its own: what is typed after it fits as ever.
+                if len(kept) < 200:
+                    frase.send_keys("z")
+                    self.assertEqual(frase.property("value"), kept + "z")
+        # The transcript is what the terminal shows for the phrase with those blanks.
+        self.js("arguments[0].value = ''", frase)
+        self.paste("uno\r\ndue\ttre")
         frase.send_keys(Keys.ENTER)
         self.until_shown(QUESTION)
         self.key("n", "n\n")
-        self.assertEqual(self.dialogue(), console_transcript("uno", "n", 1)[0])
+        self.assertEqual(self.dialogue(), console_transcript("uno due tre", "n", 1)[0])
 
     def test_the_seed_in_the_address(self):
         # A valid seed is the program's --seed; anything else is told in the page's words, and
@@ -688,6 +716,17 @@ class Methods(PageTest):
                          [n for n in sun if "-2-" in n] +
                          [n[:-4] + ".png" for n in sun if "-2-" in n])
         self.assertIn("&method=sole", self.page.find("#grande a.copia").property("href"))
+        # Changes quicker than the run made again: the last one alone draws, each glyph once,
+        # and the focus stays.
+        self.js("""for (const name of ['luna', 'cerchio', 'sole']) {
+                       arguments[0].value = name;
+                       arguments[0].dispatchEvent(new Event('change'));
+                   }""", metodo)
+        self.until_drawn(first_two(sun))
+        self.js("return new Promise((r) => setTimeout(r, 300))")
+        self.assertEqual(len(self.page.find_all("#sigilli figure, #forma svg")), 3)
+        self.assertEqual(self.focused(), "metodo")
+        self.assertEqual(self.dialogue(), before)
         # The guide, by Space on its box, which keeps the focus.
         guida = self.page.find("#guida")
         self.js("arguments[0].focus()", guida)
@@ -718,8 +757,7 @@ class Endurance(PageTest):
         # About 30 a second, as a key held down repeats. The browser's memory stays within
         # bounds, as one canvas draws every PNG; the gallery's length is right at once, so that
         # a scroll to its bottom shows its last figures.
-        self.open("?seed=3")
-        self.type_phrase("ciao mondo")
+        begin_series(self.page, "?seed=3")
         self.js("""window.canvases = window.pngs = 0;
             const create = document.createElement.bind(document);
             document.createElement = (name, ...rest) => {
@@ -735,12 +773,22 @@ class Endurance(PageTest):
         # PNG.
         self.answers(100)
         self.assertLess(self.js("return window.pngs"), 20)
-        before = self.page.memory()
-        self.answers(600, 33)
-        grown = self.page.memory() - before
+        grown = held_growth(self.page)
         print("\nmemory after 600 answers: %+.0f MiB" % (grown / 2 ** 20), file=sys.stderr)
         self.assertLessEqual(self.js("return window.canvases"), 1)
         self.assertLess(grown, 256 * 2 ** 20)
+        # Another browser grows within twice what Chromium grows, measured beside it; under
+        # 32 MiB, Chromium's growth is too small a figure to double.
+        if BROWSER != "chromium":
+            chromium = BROWSERS["chromium"](SITE)
+            try:
+                begin_series(chromium, "?seed=3")
+                answer_held(chromium, 100, 0)
+                baseline = held_growth(chromium)
+            finally:
+                chromium.close()
+            print("Chromium's: %+.0f MiB" % (baseline / 2 ** 20), file=sys.stderr)
+            self.assertLessEqual(grown, 2 * max(baseline, 32 * 2 ** 20))
         self.assertEqual(len(self.figures()), 700)
         self.js("scrollTo(0, document.documentElement.scrollHeight)")
         self.page.wait(lambda: self.js("""

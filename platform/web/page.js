@@ -60,43 +60,63 @@ document.addEventListener("keydown", (event) => {
 $("si").addEventListener("click", () => answer("key", "s"));
 $("no").addEventListener("click", () => answer("key", "n"));
 
-// The phrase as the terminal's line editor takes it: no control character enters it, a line
-// end in pasted text ends it, and it keeps at most 255 bytes of UTF-8, refusing what is typed
-// past them and saying so.
+// The phrase as the terminal's line editor takes it: it keeps at most 255 bytes of UTF-8; no
+// control character enters it, C0, DEL or C1, but a paste's line ends and tabs are blanks, CR LF
+// one. A run of typed text, or a paste, keeps nothing after its first character that does not
+// fit, which #limite then says; any other key, or a click, ends a run of typing.
 const phraseBytes = 255;
 const encoder = new TextEncoder();
 const controls = /[\u0000-\u001f\u007f-\u009f]/g;
+let full = false;  // a character typed in this run did not fit
 
 frase.addEventListener("paste", (event) => {
-    const text = event.clipboardData?.getData("text/plain") ?? "";
-    const end = text.search(/[\r\n]/);
-    if (end < 0) return;
     event.preventDefault();
-    frase.setRangeText(text.slice(0, end), frase.selectionStart, frase.selectionEnd, "end");
-    keepPhrase();
+    const text = (event.clipboardData?.getData("text/plain") ?? "")
+        .replace(/\r\n|[\r\n\t]/g, " ").replace(controls, "");
+    const start = frase.selectionStart, end = frase.selectionEnd;
+    const value = frase.value;
+    let room = phraseBytes - encoder.encode(value.slice(0, start) + value.slice(end)).length;
+    let kept = "";
+    for (const character of text) {
+        room -= encoder.encode(character).length;
+        if (room < 0) break;
+        kept += character;
+    }
+    frase.setRangeText(kept, start, end, "end");
+    full = false;
+    limite.hidden = room >= 0;
+});
+frase.addEventListener("keydown", (event) => {
+    if ([...event.key].length !== 1 && !modifiers.has(event.key)) full = false;
+});
+frase.addEventListener("pointerdown", () => { full = false; });
+frase.addEventListener("beforeinput", (event) => {
+    if (full && event.inputType === "insertText") event.preventDefault();
 });
 // Not while an input method composes a character, whose text is not yet the phrase's.
 frase.addEventListener("input", (event) => event.isComposing || keepPhrase());
 frase.addEventListener("compositionend", keepPhrase);
 
+// What was typed stands just before the caret: what of it does not fit is cut there, a
+// character at a time.
 function keepPhrase() {
     let value = frase.value, caret = frase.selectionEnd ?? value.length;
     const before = value.slice(0, caret).replace(controls, "");
     value = before + value.slice(caret).replace(controls, "");
     caret = before.length;
-    // What was typed stands just before the caret: it is cut there, a character at a time.
-    let full = false;
+    let cut = false;
     while (encoder.encode(value).length > phraseBytes) {
         const last = [...value.slice(0, caret)].pop() ?? "";
         value = value.slice(0, caret - last.length) + value.slice(caret);
         caret -= last.length;
-        full = true;
+        cut = true;
     }
     if (value !== frase.value) {
         frase.value = value;
         frase.setSelectionRange(caret, caret);
     }
-    limite.hidden = !full;
+    full ||= cut;
+    limite.hidden = !cut;
 }
 
 riga.addEventListener("submit", (event) => {
@@ -550,9 +570,18 @@ function drawing() {
     if (guida.checked) args.push("--guide");
     return args;
 }
+// Only the newest run talks to the page. One that a newer run has replaced, as changes quicker
+// than a run's replay make, shows nothing more and waits for ever, so that it never shows a
+// glyph twice, answers for the newest, or takes the focus; the browser then collects it.
+let launches = 0;
 function launch() {
     const args = [...drawing(), ...run.args];
-    program.then((create) => create({arguments: args, page, print: () => {}, printErr: () => {}}))
+    const id = ++launches;
+    const never = new Promise(() => {});
+    const current = Object.fromEntries(Object.entries(page).map(([name, call]) =>
+        [name, (...given) => id === launches ? call(...given) : never]));
+    program.then((create) => create({arguments: args, page: current, print: () => {},
+                                     printErr: () => {}}))
         .catch(() => {
             riga.hidden = true;
             // Opened from disk, the folder is to be served, which #da-disco says how to do.
