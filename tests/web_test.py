@@ -506,8 +506,9 @@ class Layout(PageTest):
                     if number == 3 and SHOTS and (width, height) in self.SIZES[:3]:
                         for scheme in ["light", "dark"]:
                             self.page.viewport(width, height, scheme)
-                            self.page.screenshot(os.path.join(
-                                SHOTS, "web-%dx%d-%s.png" % (width, height, scheme)))
+                            self.page.screenshot(os.path.join(SHOTS, "web-%s%dx%d-%s.png" % (
+                                "" if BROWSER == "chromium" else BROWSER + "-", width, height,
+                                scheme)))
                         self.page.viewport(width, height)
                 # The transcript scrolls in its box, its newest line in view.
                 self.assertTrue(self.newest_line_in_view())
