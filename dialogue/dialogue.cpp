@@ -76,20 +76,16 @@ int show_anagrams(Console& con, Heap& heap, std::string_view word, std::int16_t 
     std::array<char, before + 20 + texts::number_after.size() + Form::capacity> shown;
     std::copy(texts::number_before.begin(), texts::number_before.end(), shown.begin());
     // Counted in 64 bits, so the numbers never wrap in any run a person or script could make.
-    std::int64_t possibility = 1;
-    for (; possibility < first; ++possibility) {
-        draw_anagram(rnd, word, arr.all().first(wordlen), temparr.all(),
-                     std::span(shown).subspan(before, wordlen));
-    }
-    do {
+    for (std::int64_t possibility = 1;; ++possibility) {
         char* const letters =
             std::copy(texts::number_after.begin(), texts::number_after.end(),
                       std::to_chars(&shown[before], shown.end(), possibility).ptr);
         draw_anagram(rnd, word, arr.all().first(wordlen), temparr.all(), {letters, wordlen});
+        if (possibility < first) continue;
         con.write({shown.data(), static_cast<std::size_t>(letters + wordlen - shown.data())});
         if (glyphs) glyphs->anagram_shown(possibility, {letters, wordlen}, seed);
-        ++possibility;
-    } while (is_yes(con.ask_key(texts::again_question)));
+        if (!is_yes(con.ask_key(texts::again_question))) break;
+    }
 
     con.write(texts::farewell);
     return 0;

@@ -23,6 +23,7 @@ constexpr OptionRow rows[] = {
      "genera gli anagrammi dal seme N, un intero da -32768 a 32767, invece che dall'orologio: "
      "uno stesso seme dà sempre gli stessi anagrammi; i semi N e N-32768 danno la stessa serie",
      false},
+#if SIGILLO_DRAWING
     {.option = Option::first,
      .letter = 0,
      .name = "from",
@@ -30,6 +31,7 @@ constexpr OptionRow rows[] = {
      .help = "mostra gli anagrammi dal numero N, da 1 a 1000000: quelli prima sono estratti ma "
              "non mostrati, così con lo stesso seme l'anagramma N è quello di sempre",
      .drawing = true},
+#endif
     {Option::accents, 'a', "accenti", "",
      "conta ogni lettera latina con un accento o un altro segno, come à, ç o ñ, come la sua "
      "lettera di base, nella codifica della console",
@@ -175,10 +177,10 @@ private:
 };
 
 // A decimal integer from `low` to `high`, with an optional sign and nothing around it.
-std::optional<std::int64_t> parse_integer(std::string_view text, std::int64_t low,
-                                          std::int64_t high) {
+std::optional<std::int32_t> parse_integer(std::string_view text, std::int32_t low,
+                                          std::int32_t high) {
     if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
-    std::int64_t value = 0;
+    std::int32_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     if (value < low || value > high) return std::nullopt;

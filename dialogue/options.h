@@ -39,7 +39,7 @@ struct Options {
     // one anagram of a series can be had again at once. From 1 to first_max; never other than 1
     // in a build without the drawing, whose glyphs' files tell a series' seed and numbers.
     std::int64_t first = 1;
-    static constexpr std::int64_t first_max = 1000000;
+    static constexpr std::int32_t first_max = 1000000;
     // Accented letters count as their base letters in the simplified form.
     bool accents = false;
     // Each glyph shown is also written as an SVG file into this folder. This, `draw` and
