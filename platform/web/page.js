@@ -69,10 +69,10 @@ const encoder = new TextEncoder();
 const controls = /[\u0000-\u001f\u007f-\u009f]/g;
 let full = false;  // a character typed in this run did not fit
 
+// A paste that needs no change is left to the browser, which keeps it in its undo.
 frase.addEventListener("paste", (event) => {
-    event.preventDefault();
-    const text = (event.clipboardData?.getData("text/plain") ?? "")
-        .replace(/\r\n|[\r\n\t]/g, " ").replace(controls, "");
+    const pasted = event.clipboardData?.getData("text/plain") ?? "";
+    const text = pasted.replace(/\r\n|[\r\n\t]/g, " ").replace(controls, "");
     const start = frase.selectionStart, end = frase.selectionEnd;
     const value = frase.value;
     let room = phraseBytes - encoder.encode(value.slice(0, start) + value.slice(end)).length;
@@ -82,9 +82,11 @@ frase.addEventListener("paste", (event) => {
         if (room < 0) break;
         kept += character;
     }
-    frase.setRangeText(kept, start, end, "end");
     full = false;
     limite.hidden = room >= 0;
+    if (kept === pasted) return;
+    event.preventDefault();
+    frase.setRangeText(kept, start, end, "end");
 });
 frase.addEventListener("keydown", (event) => {
     if ([...event.key].length !== 1 && !modifiers.has(event.key)) full = false;
