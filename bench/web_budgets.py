@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The page's budgets: the size of the site, each file gzipped; how soon after navigation the
 phrase prompt stands, in headless Chromium from a local server (median of RUNS loads, 11 unless
-the environment says); and the time an answer takes after 5,000, against after 10.
+the environment says); the time an answer takes after 5,000, against after 10; and what 600
+answers at the speed of a held key add to the memory of Chromium's and of Firefox's pages.
 
 Usage: bench/web_budgets.py [SITE_DIR]    (default build-web/site)
 """
@@ -12,7 +13,8 @@ import statistics
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests"))
-from page_driver import Chromium, Keys, answer_times  # noqa: E402
+from page_driver import (BROWSERS, Chromium, Keys, answer_times, begin_series,  # noqa: E402
+                         held_growth)
 
 site = sys.argv[1] if len(sys.argv) > 1 else "build-web/site"
 runs = int(os.environ.get("RUNS", "11"))
@@ -42,8 +44,21 @@ page.find("#frase").send_keys("ciao mondo" + Keys.ENTER)
 page.wait(lambda: not page.find("#risposte").property("hidden"))
 early, late = answer_times(page)
 page.close()
+
+
+def growth_in(page):
+    try:
+        begin_series(page)
+        return held_growth(page)
+    finally:
+        page.close()
+
+
+grown = {name: growth_in(browser(site)) for name, browser in BROWSERS.items()}
 print("site, each file gzipped: %.1f KiB (at most 48)" % (size / 1024))
 print("phrase prompt after navigation: %.0f ms, median of %d (at most 300)"
       % (statistics.median(times), runs))
 print("an answer after 5,000: %.2f ms, after 10: %.2f ms, %.2f times as long (at most 2)"
       % (late, early, late / early))
+print("memory after 600 answers at 30 a second: %s"
+      % ", ".join("%s %+.0f MiB" % (name, g / 2 ** 20) for name, g in grown.items()))

@@ -51,9 +51,11 @@ std::int16_t seed_from_clock(std::int64_t seconds) {
     return static_cast<std::int16_t>(v % 22222);
 }
 
-// Returns 0 once at least one anagram was shown, else 1, with the heap's refusal told.
+// Returns 0 once at least one anagram was shown, else 1, with the heap's refusal told. The
+// anagrams before the one numbered first are drawn all the same, so that each number keeps its
+// anagram, but not shown.
 int show_anagrams(Console& con, Heap& heap, std::string_view word, std::int16_t seed,
-                  Glyphs* glyphs) {
+                  std::int64_t first, Glyphs* glyphs) {
     Rnd rnd;
     rnd.rnd_seed(seed);
 
@@ -74,16 +76,16 @@ int show_anagrams(Console& con, Heap& heap, std::string_view word, std::int16_t 
     std::array<char, before + 20 + texts::number_after.size() + Form::capacity> shown;
     std::copy(texts::number_before.begin(), texts::number_before.end(), shown.begin());
     // Counted in 64 bits, so the numbers never wrap in any run a person or script could make.
-    std::int64_t possibility = 1;
-    do {
+    for (std::int64_t possibility = 1;; ++possibility) {
         char* const letters =
             std::copy(texts::number_after.begin(), texts::number_after.end(),
                       std::to_chars(&shown[before], shown.end(), possibility).ptr);
         draw_anagram(rnd, word, arr.all().first(wordlen), temparr.all(), {letters, wordlen});
+        if (possibility < first) continue;
         con.write({shown.data(), static_cast<std::size_t>(letters + wordlen - shown.data())});
         if (glyphs) glyphs->anagram_shown(possibility, {letters, wordlen}, seed);
-        ++possibility;
-    } while (is_yes(con.ask_key(texts::again_question)));
+        if (!is_yes(con.ask_key(texts::again_question))) break;
+    }
 
     con.write(texts::farewell);
     return 0;
@@ -151,7 +153,7 @@ int run_dialogue(Console& con, Heap& heap, const Options& options, Glyphs* glyph
         return glyphs ? glyphs->dialogue_ended(0) : 0;
     }
     const std::int16_t seed = options.seed ? *options.seed : seed_from_clock(con.now());
-    const int status = show_anagrams(con, heap, simplified.view(), seed, glyphs);
+    const int status = show_anagrams(con, heap, simplified.view(), seed, options.first, glyphs);
     const int ended = glyphs ? glyphs->dialogue_ended(status) : status;
     // Nothing else shows the seed the clock gave, and without it the series is not had again.
     if (status == 0 && !options.seed && con.errors_at_terminal()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "dialogue/texts.h"
 
@@ -22,6 +23,15 @@ constexpr OptionRow rows[] = {
      "genera gli anagrammi dal seme N, un intero da -32768 a 32767, invece che dall'orologio: "
      "uno stesso seme dà sempre gli stessi anagrammi; i semi N e N-32768 danno la stessa serie",
      false},
+#if SIGILLO_DRAWING
+    {.option = Option::first,
+     .letter = 0,
+     .name = "from",
+     .value = "N",
+     .help = "mostra gli anagrammi dal numero N, da 1 a 1000000: quelli prima sono estratti ma "
+             "non mostrati, così con lo stesso seme l'anagramma N è quello di sempre",
+     .drawing = true},
+#endif
     {Option::accents, 'a', "accenti", "",
      "conta ogni lettera latina con un accento o un altro segno, come à, ç o ñ, come la sua "
      "lettera di base, nella codifica della console",
@@ -166,13 +176,15 @@ private:
     std::size_t column_ = 0;
 };
 
-// A decimal integer from -32768 to 32767, with an optional sign and nothing around it.
-std::optional<std::int16_t> parse_seed(std::string_view text) {
+// A decimal integer from `low` to `high`, with an optional sign and nothing around it.
+std::optional<std::int32_t> parse_integer(std::string_view text, std::int32_t low,
+                                          std::int32_t high) {
     if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
-    std::int16_t seed = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return seed;
+    if (value < low || value > high) return std::nullopt;
+    return value;
 }
 
 // Reads the arguments in order; the phrase's words are gathered wherever they stand.
@@ -273,8 +285,19 @@ private:
                 options_.svg_folder = *value;
                 return true;
             case Option::seed:
-                options_.seed = parse_seed(*value);
-                return options_.seed ? true : fail(texts::bad_seed, std::string(*value));
+                if (const auto seed =
+                        parse_integer(*value, std::numeric_limits<std::int16_t>::min(),
+                                      std::numeric_limits<std::int16_t>::max())) {
+                    options_.seed = static_cast<std::int16_t>(*seed);
+                    return true;
+                }
+                return fail(texts::bad_seed, std::string(*value));
+            case Option::first:
+                if (const auto first = parse_integer(*value, 1, Options::first_max)) {
+                    options_.first = *first;
+                    return true;
+                }
+                return fail(texts::bad_first, std::string(*value));
         }
         return true;
     }

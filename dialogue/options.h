@@ -35,6 +35,11 @@ struct Options {
     Action action = Action::dialogue;
     // Seeds the random source instead of the clock.
     std::optional<std::int16_t> seed;
+    // The number of the first anagram shown: those before it are drawn but not shown, so that
+    // one anagram of a series can be had again at once. From 1 to first_max; never other than 1
+    // in a build without the drawing, whose glyphs' files tell a series' seed and numbers.
+    std::int64_t first = 1;
+    static constexpr std::int32_t first_max = 1000000;
     // Accented letters count as their base letters in the simplified form.
     bool accents = false;
     // Each glyph shown is also written as an SVG file into this folder. This, `draw` and
@@ -68,7 +73,7 @@ std::variant<Options, UsageError> parse_options(std::span<const char* const> arg
 
 // One option: the one place where its names, its value, its help and its needs are written.
 struct OptionRow {
-    enum class Option { seed, accents, svg, draw, method, guide, help, version };
+    enum class Option { seed, first, accents, svg, draw, method, guide, help, version };
     Option option;
     char letter;             // 0: none
     std::string_view name;   // the long name, without its dashes

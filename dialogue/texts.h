@@ -131,6 +131,7 @@ inline constexpr std::string_view ambiguous_option = "opzione ambigua";
 inline constexpr std::string_view missing_value = "l'opzione richiede un valore";
 inline constexpr std::string_view unwanted_value = "l'opzione non accetta valori";
 inline constexpr std::string_view bad_seed = "il seme deve essere un intero da -32768 a 32767";
+inline constexpr std::string_view bad_first = "il numero deve essere un intero da 1 a 1000000";
 inline constexpr std::string_view missing_folder = "manca il nome della cartella";
 inline constexpr std::string_view unknown_method = "metodo sconosciuto";
 inline constexpr std::string_view ambiguous_method = "metodo ambiguo";

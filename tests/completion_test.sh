@@ -50,7 +50,7 @@ check "" sigillo -s -
 check "" sigillo --se -
 check "" sigillo --see = -
 # Neither --seed nor --svg: an option's value is not asked for.
-check "--accenti --draw --guide --help --method --seed --svg --version " sigillo --s --
+check "--accenti --draw --from --guide --help --method --seed --svg --version " sigillo --s --
 check "marte mercurio " sigillo --method m
 check "saturno sole " sigillo -m s
 check "luna " sigillo --method = l

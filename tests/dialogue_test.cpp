@@ -172,6 +172,23 @@ TEST(Program, PhraseInWordsAndSeed) {
               opening("CBA") + "s" + anagram(1, "ABC") + "n\n");
 }
 
+// From anagram N on, the series is the one it is without the option: the anagrams before it are
+// drawn but not shown.
+TEST(Program, FromShowsTheSeriesFromItsNumber) {
+    const ProgramOutcome r =
+        run_program_with({"--seed", "1", "--from", "2", "ciao", "mondo"}, "ssn");
+    EXPECT_EQ(r.output, form_and_question("DNMOAIC") + "s" + anagram(2, "NMOIDCA") + "s" +
+                            anagram(3, "NIMCAOD") + "n\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(run_program_with({"-s1", "--from=4", "abc"}, "sn").output,
+              form_and_question("CBA") + "s" + anagram(4, "CAB") + "n\n");
+    // Anagrams 9 and 10 as the series without the option shows them, the number 10 counted on
+    // from 9.
+    const std::string all = run_program_with({"-s1", "abc"}, "ssssssssssn").output;
+    EXPECT_EQ(run_program_with({"-s1", "--from=9", "abc"}, "ssn").output,
+              form_and_question("CBA") + "s" + all.substr(all.find("\n\nPossibilita' 9")));
+}
+
 // The accents change the form alone: the series of a form is the same whatever its phrase.
 TEST(Program, AccentsChangeOnlyTheForm) {
     EXPECT_EQ(run_program_with({"-a"}, "perch\u00e9 \u00e8 gi\u00e0 pi\u00f9\nn").output,

@@ -92,6 +92,25 @@ TEST(ParseOptions, Glyphs) {
     EXPECT_EQ(options({"--svg", "out", "ciao"}).phrase->view(), "ciao");
 }
 
+// The number of the first anagram shown: 1 unless given, then any from 1 to 1000000.
+TEST(ParseOptions, First) {
+    const struct {
+        std::vector<std::string> args;
+        std::int64_t first;
+    } cases[] = {
+        {{}, 1},
+        {{"--from", "1"}, 1},
+        {{"--from=1000000"}, 1000000},
+        {{"--fr", "+40"}, 40},
+        {{"--from", "7", "--from", "8", "ciao"}, 8},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parse(c.args);
+        ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(std::get<Options>(parsed).first, c.first) << ::testing::PrintToString(c.args);
+    }
+}
+
 // A method by its name, in any case, or by a beginning that only it has; the guide.
 TEST(ParseOptions, MethodAndGuide) {
     using sigil::Method;
@@ -131,6 +150,7 @@ TEST(ParseOptions, UsageErrors) {
     const std::string missing = "l'opzione richiede un valore";
     const std::string unwanted = "l'opzione non accetta valori";
     const std::string bad = "il seme deve essere un intero da -32768 a 32767";
+    const std::string bad_first = "il numero deve essere un intero da 1 a 1000000";
     const std::string unknown_method = "metodo sconosciuto", ambiguous_method = "metodo ambiguo";
     // A bad method is told with every method there is, in their order.
     std::string methods = "Metodi:";
@@ -172,6 +192,13 @@ TEST(ParseOptions, UsageErrors) {
         {{"-s", "+-5"}, bad, "+-5"},
         {{"-sh"}, bad, "h"},
         {{"-s", "1", "-s", "x"}, bad, "x"},
+        {{"--from"}, missing, "--from"},
+        {{"--from=0"}, bad_first, "0"},
+        {{"--from", "-1"}, bad_first, "-1"},
+        {{"--from", "1000001"}, bad_first, "1000001"},
+        {{"--from", "99999999999999999999"}, bad_first, "99999999999999999999"},
+        {{"--from", "2.0"}, bad_first, "2.0"},
+        {{"--from="}, bad_first, ""},
         {{"--guide=1"}, unwanted, "--guide"},
         {{"-m"}, missing, "-m"},
         {{"--method"}, missing, "--method"},
@@ -204,6 +231,7 @@ TEST(ParseOptions, WithoutTheDrawing) {
         {{"--svg", "out"}, "opzione sconosciuta"},
         {{"--draw"}, "opzione sconosciuta"},
         {{"--dr"}, "opzione sconosciuta"},
+        {{"--from", "2"}, "opzione sconosciuta"},
         {{"-m", "sole"}, "opzione sconosciuta"},
         {{"--method=sole"}, "opzione sconosciuta"},
         {{"-g"}, "opzione sconosciuta"},

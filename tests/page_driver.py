@@ -27,6 +27,7 @@ class Keys:
     BACKSPACE, TAB, ENTER, SHIFT, CONTROL, ALT, ESCAPE = (
         "\ue003", "\ue004", "\ue007", "\ue008", "\ue009", "\ue00a", "\ue00c")
     SPACE, PAGE_UP, PAGE_DOWN, END, HOME = "\ue00d", "\ue00e", "\ue00f", "\ue010", "\ue011"
+    DELETE = "\ue017"
     ARROW_LEFT, ARROW_UP, ARROW_RIGHT, ARROW_DOWN = "\ue012", "\ue013", "\ue014", "\ue015"
     META = "\ue03d"
     MODIFIERS = (SHIFT, CONTROL, ALT, META)
@@ -424,6 +425,41 @@ class Firefox(Page):
 
 
 BROWSERS = {"chromium": Chromium, "firefox": Firefox}
+
+
+def answer_held(page, count, pause_ms):
+    """At a yes/no question of the page, answers yes `count` times by keys on the dialogue,
+    `pause_ms` after each next question: 33 is the speed of a key held down."""
+    page.script_timeout(240)
+    page.js_async("""
+        const [count, pause, done] = arguments, dialogo = document.getElementById('dialogo');
+        const risposte = document.getElementById('risposte');
+        const wait = (ms) => new Promise((r) => setTimeout(r, ms));
+        (async () => {
+            for (let i = 0; i < count; ++i) {
+                dialogo.dispatchEvent(new KeyboardEvent('keydown',
+                    {key: 's', bubbles: true, cancelable: true}));
+                while (risposte.hidden) await wait(0);
+                await wait(pause);
+            }
+            done();
+        })();""", count, pause_ms)
+
+
+def begin_series(page, query=""):
+    """Opens the page, gives it a phrase and waits for its first yes/no question."""
+    page.open(page.origin + "/index.html" + query)
+    page.wait(lambda: page.find("#frase").property("disabled") is False)
+    page.find("#frase").send_keys("ciao mondo" + Keys.ENTER)
+    page.wait(lambda: not page.find("#risposte").property("hidden"))
+
+
+def held_growth(page):
+    """At a yes/no question of the page, what 600 answers at a held key's speed add to the
+    memory of the browser's pages, in bytes."""
+    before = page.memory()
+    answer_held(page, 600, 33)
+    return page.memory() - before
 
 
 def answer_times(page):

@@ -80,6 +80,14 @@ class DriverTest:
         self.page.wait(lambda: self.page.js("return scrollY") > 0, 5, "PageDown never scrolled")
         self.assertEqual(self.page.js("return document.activeElement.tagName"), "BODY")
 
+    def test_a_paste_by_keys_reads_the_clipboard_a_script_wrote(self):
+        self.page.allow_clipboard()
+        self.page.js("document.getElementById('typed').focus()")
+        self.page.js_async("navigator.clipboard.writeText('pasted').then(arguments[0])")
+        self.page.press(Keys.CONTROL + "v")
+        self.page.wait(lambda: self.page.find("#typed").property("value") == "pasted", 5,
+                       "nothing pasted")
+
     def test_elements(self):
         box = self.page.find("#box")
         self.assertEqual(len(self.page.find_all(".x")), 2)
