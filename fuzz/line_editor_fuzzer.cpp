@@ -108,9 +108,12 @@ void check_rows(const sigillo::testing::Screen& screen, std::string_view visible
     }
     const std::string visible_line = visible(line, columns);
     const std::vector<std::string> inline_rows = {std::string(visible_prompt) + visible_line};
-    std::vector<std::string> own_rows = {std::string(visible_prompt), visible_line};
-    if (own_rows.back().empty()) own_rows.pop_back();
-    if (shown != inline_rows && shown != own_rows) fail("the screen shows other than the line");
+    const std::vector<std::string> own_rows = {std::string(visible_prompt), visible_line};
+    // A line of nothing visible on rows of its own shows as none, or as blanks and marks.
+    const bool nothing = visible_line.empty() && shown == std::vector{std::string(visible_prompt)};
+    if (shown != inline_rows && shown != own_rows && !nothing) {
+        fail("the screen shows other than the line");
+    }
 }
 
 // Reads the recipe; past its end, every byte is 0.
