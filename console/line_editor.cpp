@@ -172,10 +172,10 @@ void each_sent(std::string_view cluster, std::size_t columns, F f) {
 // rows before `skip`, and returns where the cursor is left; its column is `columns` where a row
 // is full. Where the rest of a row is too narrow for a cluster, blanks fill it first: a terminal
 // that rewraps its rows then finds each full row as wide as the others, and nothing that an
-// older drawing left there shows. A cluster wider than the row, which only a row of one or two
-// columns makes of most, a terminal lays out a character at a time, each on the columns of its
-// own, as a prepended character and its base on two rows of one column: it is sent so, but for
-// what each_sent leaves out.
+// older drawing left there shows. A cluster wider than the whole row, as most are only on a row
+// of one or two columns, terminals lay out a character at a time, each on columns of its own: a
+// prepended character and its base take two rows of one column. It is sent so, without what
+// each_sent leaves out, so that the editor's rows are the terminal's.
 LineEditor::Place put(std::string& to, std::string_view text, LineEditor::Place at,
                       std::size_t columns, std::size_t skip = 0) {
     for (std::size_t i = 0; i < text.size();) {
