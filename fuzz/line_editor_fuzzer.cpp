@@ -206,13 +206,18 @@ std::string hostile_bytes(Recipe recipe) {
                 out += recipe.one_of(editing);
                 break;
             case 3: {
-                introducer('[', 0x9B);
+                const Form form = introducer('[', 0x9B);
                 // Sometimes far longer than a key keeps.
                 const unsigned char n = recipe.next();
                 const std::size_t length = n > 200 ? 20u * n : n % 8;
                 for (std::size_t i = 0; i < length; ++i)
                     out += static_cast<char>(recipe.in(0x20, 0x3F));
-                out += static_cast<char>(recipe.in(0x40, 0x7E));
+                const auto final = static_cast<char>(recipe.in(0x40, 0x7E));
+                out += final;
+                // ESC [ M alone begins a mouse report in the X10 encoding: its three bytes follow.
+                if (form == Form::seven_bit && length == 0 && final == 'M') {
+                    for (int i = 0; i < 3; ++i) out += static_cast<char>(recipe.in(0x20, 0x7E));
+                }
                 break;
             }
             case 4:
