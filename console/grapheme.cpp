@@ -100,9 +100,9 @@ bool is_boundary(std::string_view text, std::size_t at) {
 
 // Whether `next`, in the cluster that `first` begins, makes the cluster an emoji: U+FE0F, a skin
 // tone or U+200D after a pictograph; U+FE0F after a keycap's base, the only other characters that
-// it shows as emoji (grapheme_table.py checks that); a second regional indicator, a flag.
+// it shows as emoji (grapheme_table.py checks that). A flag needs no rule: its two regional
+// indicators take a column each, as terminals lay them out, and so do the marks after them.
 bool shows_emoji(Point first, Point next) {
-    if (first.value == regional) return next.value == regional;
     if (first.code == U'#' || first.code == U'*' || (first.code >= U'0' && first.code <= U'9')) {
         return next.code == 0xFE0F;
     }

@@ -14,9 +14,10 @@ namespace sigillo {
 std::size_t next_cluster(std::string_view text, std::size_t at);      // text.size() at the end
 std::size_t previous_cluster(std::string_view text, std::size_t at);  // 0 at the start
 
-// The columns a terminal gives one whole cluster: a flag, an emoji with its modifiers or joined
-// by U+200D, and a character that U+FE0F asks to show as emoji take two; any other cluster the
-// columns of its characters by char_width.h (a base's, its marks none); an invalid byte one.
+// The columns a terminal gives one whole cluster: an emoji with its modifiers or joined by U+200D,
+// and a character that U+FE0F asks to show as emoji take two; any other cluster the columns of
+// its characters by char_width.h (a base's, its marks none), so a flag two, for its two regional
+// indicators; an invalid byte one.
 int cluster_width(std::string_view cluster);
 
 }  // namespace sigillo

@@ -4,8 +4,10 @@
 #include <array>
 #include <charconv>
 
+#include "console/char_width.h"
 #include "console/grapheme.h"
 #include "console/key.h"
+#include "console/utf8.h"
 
 namespace sigillo {
 
@@ -134,27 +136,75 @@ LineEditor::Place placed(LineEditor::Place at, std::size_t width, std::size_t co
     return at;
 }
 
+// Appends to `to` what writes `piece`, which takes `width` columns, from `at` on a terminal
+// `columns` wide, as put does, and returns where the cursor is left.
+LineEditor::Place put_piece(std::string& to, std::string_view piece, std::size_t width,
+                            LineEditor::Place at, std::size_t columns, std::size_t skip) {
+    const LineEditor::Place before = at;
+    at = placed(at, width, columns);
+    if (at.row != before.row && before.row >= skip) {
+        to.append(columns - std::min(before.column, columns), ' ');
+    }
+    if (at.row >= skip) to += piece;
+    at.column += width;
+    return at;
+}
+
+// Calls `f(character, its columns)` for each character of `cluster`, which is wider than a row
+// of `columns`, that put sends. It leaves out a character wider than the row, which no terminal
+// can show and each treats its own way (tmux drops it), with the marks on it; and U+200D, which
+// in some terminals joins the next character, even of the next cluster, to the cell before it.
+// Such a cluster holds only valid characters: an invalid byte is a cluster of its own.
+template <typename F>
+void each_sent(std::string_view cluster, std::size_t columns, F f) {
+    bool after_wide = false;  // on the marks of a character left out
+    for (std::size_t at = 0; at < cluster.size();) {
+        const Utf8Char c = decode_utf8(cluster.substr(at));
+        const std::size_t length = std::max<std::size_t>(c.length, 1);
+        const std::size_t width = char_width(c.code);
+        if (width > 0) after_wide = width > columns;
+        if (!after_wide && c.code != 0x200D) f(cluster.substr(at, length), width);
+        at += length;
+    }
+}
+
 // Appends to `to` what writes `text` from `at` on a terminal `columns` wide, leaving out the
 // rows before `skip`, and returns where the cursor is left; its column is `columns` where a row
-// is full. A cluster wider than the terminal takes all of a row. Where the rest of a row is too
-// narrow for a cluster, blanks fill it first: a terminal that rewraps its rows then finds each
-// full row as wide as the others, and nothing that an older drawing left there shows.
+// is full. Where the rest of a row is too narrow for a cluster, blanks fill it first: a terminal
+// that rewraps its rows then finds each full row as wide as the others, and nothing that an
+// older drawing left there shows. A cluster wider than the whole row, as most are only on a row
+// of one or two columns, terminals lay out a character at a time, each on columns of its own: a
+// prepended character and its base take two rows of one column. It is sent so, without what
+// each_sent leaves out, so that the editor's rows are the terminal's.
 LineEditor::Place put(std::string& to, std::string_view text, LineEditor::Place at,
                       std::size_t columns, std::size_t skip = 0) {
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t next = next_cluster(text, i);
         const std::string_view cluster = text.substr(i, next - i);
-        const std::size_t width = std::min(columns_of(cluster), columns);
-        const LineEditor::Place before = at;
-        at = placed(at, width, columns);
-        if (at.row != before.row && before.row >= skip) {
-            to.append(columns - std::min(before.column, columns), ' ');
+        const std::size_t width = columns_of(cluster);
+        if (width <= columns) {
+            at = put_piece(to, cluster, width, at, columns, skip);
+        } else {
+            each_sent(cluster, columns, [&](std::string_view character, std::size_t columns_of_it) {
+                at = put_piece(to, character, columns_of_it, at, columns, skip);
+            });
         }
-        if (at.row >= skip) to += cluster;
-        at.column += width;
         i = next;
     }
     return at;
+}
+
+// The columns on which the cursor stands over `cluster`, at least one: those of the first
+// character that put sends of it where it is wider than the row.
+std::size_t cursor_columns(std::string_view cluster, std::size_t columns) {
+    std::size_t width = columns_of(cluster);
+    if (width > columns) {
+        width = 0;
+        each_sent(cluster, columns, [&width](std::string_view, std::size_t columns_of_it) {
+            if (width == 0) width = columns_of_it;
+        });
+    }
+    return std::max<std::size_t>(width, 1);
 }
 
 // Whether the character is part of a word: a letter or a digit. Beyond ASCII, every character
@@ -529,8 +579,7 @@ void LineEditor::draw(std::size_t columns, bool with_prompt, std::size_t skip,
     // The cursor before the character after it, or after the last.
     const std::string_view after =
         std::string_view(line_).substr(cursor_, next_cluster(line_, cursor_) - cursor_);
-    const std::size_t next_width = after.empty() ? 1 : std::max<std::size_t>(columns_of(after), 1);
-    cursor = placed(cursor, std::min(next_width, columns), columns);
+    cursor = placed(cursor, after.empty() ? 1 : cursor_columns(after, columns), columns);
     if (cursor.row != at.row || cursor.column != at.column) {
         screen_ += '\r';
         append_move(screen_, at.row - cursor.row, 'A');

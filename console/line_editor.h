@@ -24,7 +24,9 @@
 // terminal wraps it, and the cursor moves across them; where the line ends at the last column,
 // the cursor stands at the start of the next row, over a blank. Clusters take the columns that
 // grapheme.h gives them, and one too wide for the rest of a row begins the next one, as
-// terminals do.
+// terminals do. One wider than a whole row, as a row of one column makes a prepended character
+// and its base, is laid out as terminals do, a character at a time; a character wider than the
+// row is not sent, for no terminal can show it.
 //
 // What the editor sends the terminal, besides text, CR, LF and the blank:
 //   ESC [ n A   cursor up n rows              ESC [ n B   cursor down n rows (at Enter)

@@ -78,14 +78,16 @@ std::size_t columns_of(char32_t c) {
     return sigillo::char_width(c);
 }
 
-// The text without its characters of no width, which a screen puts on the cell before them, and
-// without blanks, which the editor puts where a row is too narrow for a wide character.
-std::string visible(std::string_view text) {
+// The text without its characters of no width, which a screen puts on the cell before them,
+// without blanks, which the editor puts where a row is too narrow for a wide character, and
+// without the characters wider than a row of `columns`, which it does not send.
+std::string visible(std::string_view text, std::size_t columns) {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
         const sigillo::Utf8Char c = sigillo::decode_utf8(text.substr(i));
         const std::size_t length = std::max<std::size_t>(c.length, 1);
-        if (c.length == 0 || (columns_of(c.code) > 0 && c.code != ' ')) {
+        const std::size_t width = columns_of(c.code);
+        if (c.length == 0 || (width > 0 && width <= columns && c.code != ' ')) {
             out += text.substr(i, length);
         }
         i += length;
@@ -93,22 +95,25 @@ std::string visible(std::string_view text) {
     return out;
 }
 
-// What the screen shows from the prompt on: the prompt and the line on one line of rows, or on
-// two where the line has rows of its own, and the cursor never past the last column. The prompt
-// is given as `visible` makes it, once for all keys; a line of whole characters after it makes
-// the prompt's and its own.
+// What the screen `columns` wide shows from the prompt on: the prompt and the line on one line
+// of rows, or on two where the line has rows of its own, and the cursor never past the last
+// column. The prompt is given as `visible` makes it, once for all keys and widths (it is ASCII); a
+// line of whole characters after it makes the prompt's and its own.
 void check_rows(const sigillo::testing::Screen& screen, std::string_view visible_prompt,
-                std::string_view line) {
+                std::string_view line, std::size_t columns) {
     if (screen.pending()) fail("the cursor stands past the last column");
     std::vector<std::string> shown;
     for (const std::string& l : screen.lines()) {
-        if (!shown.empty() || !l.empty()) shown.push_back(visible(l));
+        if (!shown.empty() || !l.empty()) shown.push_back(visible(l, columns));
     }
-    const std::string visible_line = visible(line);
+    const std::string visible_line = visible(line, columns);
     const std::vector<std::string> inline_rows = {std::string(visible_prompt) + visible_line};
-    std::vector<std::string> own_rows = {std::string(visible_prompt), visible_line};
-    if (own_rows.back().empty()) own_rows.pop_back();
-    if (shown != inline_rows && shown != own_rows) fail("the screen shows other than the line");
+    const std::vector<std::string> own_rows = {std::string(visible_prompt), visible_line};
+    // A line of nothing visible on rows of its own shows as none, or as blanks and marks.
+    const bool nothing = visible_line.empty() && shown == std::vector{std::string(visible_prompt)};
+    if (shown != inline_rows && shown != own_rows && !nothing) {
+        fail("the screen shows other than the line");
+    }
 }
 
 // Reads the recipe; past its end, every byte is 0.
@@ -201,13 +206,18 @@ std::string hostile_bytes(Recipe recipe) {
                 out += recipe.one_of(editing);
                 break;
             case 3: {
-                introducer('[', 0x9B);
+                const Form form = introducer('[', 0x9B);
                 // Sometimes far longer than a key keeps.
                 const unsigned char n = recipe.next();
                 const std::size_t length = n > 200 ? 20u * n : n % 8;
                 for (std::size_t i = 0; i < length; ++i)
                     out += static_cast<char>(recipe.in(0x20, 0x3F));
-                out += static_cast<char>(recipe.in(0x40, 0x7E));
+                const auto final = static_cast<char>(recipe.in(0x40, 0x7E));
+                out += final;
+                // ESC [ M alone begins a mouse report in the X10 encoding: its three bytes follow.
+                if (form == Form::seven_bit && length == 0 && final == 'M') {
+                    for (int i = 0; i < 3; ++i) out += static_cast<char>(recipe.in(0x20, 0x7E));
+                }
                 break;
             }
             case 4:
@@ -284,11 +294,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("the screen cannot show what the editor sent");
         }
     };
-    const std::string prompt_shown = visible(prompt.substr(1));
+    const std::string prompt_shown = visible(prompt.substr(1), 1);
     const auto start = editor.start(widths[width]);
     check_screen(start);
     show(start);
-    check_rows(shown, prompt_shown, editor.line());
+    check_rows(shown, prompt_shown, editor.line(), columns());
     // The line as last checked. A key that leaves it so and sends nothing leaves the screen as
     // it was checked too, and what was checked then holds still: it is not checked again.
     std::string checked;
@@ -310,7 +320,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                step != sigillo::LineEditor::Step::ended;
         if (open && !unchanged) {
             show(screen);
-            check_rows(shown, prompt_shown, editor.line());
+            check_rows(shown, prompt_shown, editor.line(), columns());
         }
         checked = editor.line();
         if (every > 0 && ++applied % every == 0) {
@@ -320,7 +330,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (open) {
                 shown.resize(columns());
                 show(resized);
-                check_rows(shown, prompt_shown, editor.line());
+                check_rows(shown, prompt_shown, editor.line(), columns());
             }
         }
     });

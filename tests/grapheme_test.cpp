@@ -171,6 +171,8 @@ TEST(Grapheme, ClusterWidths) {
         {"\xE0\xA4\x95\xE0\xA4\xBE", 2, "Devanagari ka and its vowel sign, a column each"},
         {"\xF0\x9F\x87\xAE\xF0\x9F\x87\xB9", 2, "a flag"},
         {"\xF0\x9F\x87\xAE", 1, "a regional indicator alone"},
+        {"\xF0\x9F\x87\xAE\xF0\x9F\x87\xB9\xE0\xA4\xBE", 3,
+         "a flag and a vowel sign, a column each, as terminals lay them out"},
         {"\xF0\x9F\x98\x80", 2, "an emoji"},
         {"\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", 2, "an emoji with a skin tone"},
         {"\xE2\x98\x9D\xF0\x9F\x8F\xBD", 2, "a text pictograph with a skin tone"},

@@ -44,14 +44,12 @@ std::size_t columns_of(char32_t c) {
         case 0x1F468:  // man, woman and girl, which U+200D joins into a family
         case 0x1F469:
         case 0x1F467:
-        case 0x1F1EE:  // the regional indicators of I and T, the Italian flag
-        case 0x1F1F9:
             return 2;
         case 0x0301:  // combining acute accent
         case 0xFEFF:  // zero width no-break space, a format character
         case 0x200D:  // zero width joiner
             return 0;
-        default:
+        default:  // as the regional indicators of I and T: the Italian flag takes two
             return 1;
     }
 }
@@ -559,6 +557,49 @@ TEST(LineEditor, OneColumnWideTheRedrawnLineGoesOnToTheCursor) {
         screen.show(type(editor, {"]"}, 1).shown);
         const std::string line = keys.size() == 3 ? "P]" : "Pn]";
         EXPECT_EQ(screen.lines(), (Rows{"", p, line})) << line;
+    }
+}
+
+// A cluster wider than the row, which terminals lay out a character at a time, is sent so: each
+// character on cells of its own, the cursor on the first one, and a character wider than the row
+// not at all, nor the marks on it. Each is typed, walked over and back, and a letter typed before
+// it, so that it is drawn anew too.
+TEST(LineEditor, AClusterWiderThanTheRowIsSentACharacterAtATime) {
+    const std::string number_sign = "\xd8\x80", rocket = "\xf0\x9f\x9a\x80";
+    const std::string wide = "\xe6\x97\xa5", acute = "\xcc\x81";
+    const struct {
+        const char* name;
+        Keys cluster;
+        std::size_t columns;
+        Rows rows;                // the line's, from the letter's
+        std::size_t row, column;  // the cursor's, its row counted from the line's first
+    } cases[] = {
+        // U+0600, a prepended character, makes one cluster with the character after it.
+        {"a prepended character and a letter",
+         {number_sign, "["},
+         1,
+         {"x", number_sign, "["},
+         1,
+         0},
+        {"and a wide letter", {number_sign, wide}, 2, {"x" + number_sign, wide}, 0, 1},
+        {"and an emoji", {number_sign, rocket}, 1, {"x", number_sign}, 1, 0},
+        {"a flag", flag, 1, {"x", "\xf0\x9f\x87\xae", "\xf0\x9f\x87\xb9"}, 1, 0},
+        {"an emoji", {rocket}, 1, {"x"}, 1, 0},
+        {"a family", family, 1, {"x"}, 1, 0},
+        {"a wide letter and its accent", {wide, acute}, 1, {"x"}, 1, 0},
+    };
+    for (const auto& c : cases) {
+        const Screen screen = screen_after(
+            type(c.cluster + Keys{left, right, left, "x"}, c.columns).shown, c.columns);
+        const Rows rows = screen.rows();
+        const std::size_t first = rows.size() - c.rows.size();
+        EXPECT_EQ(Rows(rows.begin() + static_cast<std::ptrdiff_t>(first), rows.end()), c.rows)
+            << c.name;
+        std::string line;
+        for (const auto& row : c.rows) line += row;
+        EXPECT_EQ(screen.lines(), (Rows{"", p, line})) << c.name;
+        EXPECT_EQ(screen.row(), first + c.row) << c.name;
+        EXPECT_EQ(screen.column(), c.column) << c.name;
     }
 }
 

@@ -4,9 +4,11 @@
 // going on in the next, a character too wide for the rest of a row put at the next one's start,
 // the cursor left on the last column with the wrap pending until the next character, CR, LF (as
 // CR LF), the cursor moved up, down and forward and to the top left, erasing to the end of the
-// row and of the screen and the whole screen; flags and emoji joined by U+200D in one cell, as a
-// terminal that shows clusters does; and a resize that rewraps the rows, as tmux does.
-// A byte or a sequence it does not know throws std::runtime_error.
+// row and of the screen and the whole screen; emoji joined by U+200D in one cell, as a terminal
+// that shows clusters does, and each regional indicator of a flag in a cell of its own, as tmux
+// shows them; and a resize that rewraps the rows, as tmux does.
+// A byte or a sequence it does not know throws std::runtime_error, and so does a character wider
+// than the screen, which terminals treat each their own way (tmux drops it).
 
 #include <algorithm>
 #include <cstddef>
@@ -179,13 +181,11 @@ private:
 
     void put(std::string_view character) {
         const char32_t c = decode_utf8(character).code;
-        // As a terminal that shows clusters: a character after U+200D, and a regional
-        // indicator after a lone one, join the cell before them.
-        const bool regional = c >= 0x1F1E6 && c <= 0x1F1FF;
-        const bool joins = after_joiner_ || (regional && lone_regional_);
+        // As a terminal that shows clusters: a character after U+200D joins the cell before it.
+        const bool joins = after_joiner_;
         after_joiner_ = c == 0x200D;
-        lone_regional_ = regional && !lone_regional_;
-        const std::size_t columns = joins ? 0 : std::min(columns_of_(c), width_);
+        const std::size_t columns = joins ? 0 : columns_of_(c);
+        if (columns > width_) throw std::runtime_error("a character wider than the screen");
         if (columns == 0) {
             auto& cells = row(row_).cells;
             const std::size_t before =
@@ -220,7 +220,6 @@ private:
     std::size_t column_ = 0;
     bool pending_ = false;
     bool after_joiner_ = false;
-    bool lone_regional_ = false;
 };
 
 }  // namespace sigillo::testing
