@@ -45,8 +45,9 @@ constexpr auto slots = [] {  // where entry j lies in the vectors stored one aft
     // would go to memory and back at every step; a copy of it stays in a register.
     Rnd own = rnd;
     Lanes pool[vectors] = {indices[0], indices[1], indices[2]};
-    for (std::size_t i = 0, remaining = word.size(); remaining > 0; ++i, --remaining) {
-        const std::size_t k = own.rnd_below(static_cast<std::uint16_t>(remaining));
+    std::size_t i = 0;
+    for (auto remaining = static_cast<std::uint16_t>(word.size()); remaining > 0; --remaining, ++i) {
+        const std::size_t k = own.rnd_below(remaining);
         std::int8_t entries[sizeof pool];
         std::memcpy(entries, pool, sizeof pool);
         arr[i] = entries[slots[k]];
