@@ -56,6 +56,21 @@ TEST(StreamConsole, KeyIsEchoedAsItIs) {
     EXPECT_EQ(con.output(), std::string("?s?\0?\x1b?\xff??", 10));
 }
 
+// The echo is put straight into the buffer: where the question has just filled it, or the echo
+// fills it, nothing is lost and the buffer is never overrun. The scripted console's buffer holds
+// 64 KiB.
+TEST(StreamConsole, EchoAtTheBuffersEnd) {
+    for (const std::size_t before : {64 * 1024 - 2, 64 * 1024 - 1, 64 * 1024}) {
+        ScriptedConsole con("st");
+        const std::string text(before, 'a');
+        con.write(text);
+        EXPECT_EQ(con.ask_key("?"), 's');
+        EXPECT_EQ(con.ask_key("?"), 't');
+        EXPECT_EQ(con.output(), text + "?s?t") << before;
+        EXPECT_EQ(con.drains(), 2u) << before;  // a full buffer, then the rest
+    }
+}
+
 TEST(StreamConsole, TextLargerThanTheBufferGoesOutWhole) {
     ScriptedConsole con("");
     const std::string big(200000, 'b');
