@@ -46,7 +46,8 @@ constexpr auto slots = [] {  // where entry j lies in the vectors stored one aft
     Rnd own = rnd;
     Lanes pool[vectors] = {indices[0], indices[1], indices[2]};
     std::size_t i = 0;
-    for (auto remaining = static_cast<std::uint16_t>(word.size()); remaining > 0; --remaining, ++i) {
+    for (auto remaining = static_cast<std::uint16_t>(word.size()); remaining > 0;
+         --remaining, ++i) {
         const std::size_t k = own.rnd_below(remaining);
         std::int8_t entries[sizeof pool];
         std::memcpy(entries, pool, sizeof pool);
