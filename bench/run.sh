@@ -13,7 +13,9 @@
 # and then its floor, right after each other, and each pair gives a ratio. The report gives the
 # medians of each program's figures, the median of the pairs' ratios, and the best pair's ratio.
 # Every round also runs the probe, a chain of adds that takes as many cycles whatever runs
-# around it, so the report says at what speed the machine ran.
+# around it, so the report says at what speed the machine ran; and the report tells the rounds
+# where the machine ran loads and stores slowly, which the probe does not see, by the vector
+# ranks' floor against the chain.
 #
 # Before timing anything it checks that each floor writes exactly what sigillo writes for the
 # same seed (SEED, 4242 unless set). CPU sets the CPU.
@@ -166,11 +168,31 @@ growth=$(awk '{ print $1 - $2 }' "$tmp/growth" | median)
 echo "   growth from 10,000 to 1,000,000 anagrams: $growth KiB (median of the pairs)," \
     "$( ((growth <= 0)) && echo "met, none" || echo "MISSED, it grows")"
 
+# The state that the chain and the probe do not see: in some rounds this kind of machine runs
+# programs that load and store at much less than full speed, while chains of arithmetic run as
+# ever. The vector ranks' floor is such a program, and it runs in every round, as the chain does.
+# At full speed it takes 1.8 to 1.95 times the chain here, and the series' median against the
+# chain is given again over the rounds where it took at most RANKS_AT_FULL_SPEED (2.0) times.
+against_chain=$(paste -d' ' "$tmp/series_ranks" "$tmp/series_chain" | awk '{ print $2 / $4, $3 / $4 }')
+full_speed=$(awk -v most="${RANKS_AT_FULL_SPEED:-2.0}" '$1 <= most { print $2 }' <<< "$against_chain")
+full=$(grep -c . <<< "$full_speed" || true)
+awk -v full="$full" -v runs="$runs" -v most="${RANKS_AT_FULL_SPEED:-2.0}" \
+    -v range="$(cut -d' ' -f1 <<< "$against_chain" | sort -g | sed -n '1p;$p' | paste -sd' ')" \
+    -v mid="$( ((full > 0)) && median <<< "$full_speed")" -v limit="${SERIES_LIMIT:-1.35}" 'BEGIN {
+    split(range, r, " ")
+    printf "state: the vector ranks took %.2f to %.2f times the chain; %d of %d rounds ran at full",
+           r[1], r[2], full, runs
+    printf " speed, at most %.2f times", most
+    if (full == 0) { print ": read the best pairs"; exit }
+    printf "\n   the series against the generator in those rounds: median %.3f, %s %.2f\n", mid,
+           mid <= limit ? "met, at most" : "MISSED, over", limit
+}'
+
 # The probe's adds take a cycle each, so its time gives the clock that each round ran at.
 awk -v runs="$runs" '{ t[NR] = $1; if (NR == 1 || $1 < fast) fast = $1 } END {
     for (i = 1; i <= NR; ++i) { if (t[i] > slow) slow = t[i]; halved += t[i] > 1.3 * fast }
     printf "probe: 100,000,000 dependent adds in %.1f to %.1f ms, %.2f GHz at best: ", fast / 1e3,
            slow / 1e3, 1e8 / fast / 1e3
-    if (halved == 0) print "every round ran at full speed"
+    if (halved == 0) print "the clock ran at full speed in every round"
     else printf "%d of %d rounds ran slower by a third or more; read the best pairs\n", halved, runs
 }' "$tmp/probe"

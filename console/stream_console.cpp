@@ -105,8 +105,10 @@ std::optional<unsigned char> StreamConsole::ask_key(std::string_view question) {
         write({reinterpret_cast<const char*>(letter.data()), letter.size()});
         return key;
     }
-    const char echo = static_cast<char>(*key);
-    write({&echo, 1});
+    // The echo is put in place: a write of one byte would cost a copy's call (bench/README.md,
+    // "The series").
+    if (out_len_ == out_.size()) flush();
+    out_[out_len_++] = static_cast<char>(*key);
     return key;
 }
 

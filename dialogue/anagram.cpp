@@ -41,9 +41,14 @@ constexpr auto slots = [] {  // where entry j lies in the vectors stored one aft
 [[SIGILLO_LANES_ATTRIBUTES]] void draw_in_lanes(Rnd& rnd, std::string_view word,
                                                 std::span<std::int16_t> arr,
                                                 std::span<std::int16_t>, std::span<char> letters) {
+    // The letters are stores of `char`, which may alias the caller's random source, so its state
+    // would go to memory and back at every step; a copy of it stays in a register.
+    Rnd own = rnd;
     Lanes pool[vectors] = {indices[0], indices[1], indices[2]};
-    for (std::size_t i = 0, remaining = word.size(); remaining > 0; ++i, --remaining) {
-        const std::size_t k = rnd.rnd_below(static_cast<std::uint16_t>(remaining));
+    std::size_t i = 0;
+    for (auto remaining = static_cast<std::uint16_t>(word.size()); remaining > 0;
+         --remaining, ++i) {
+        const std::size_t k = own.rnd_below(remaining);
         std::int8_t entries[sizeof pool];
         std::memcpy(entries, pool, sizeof pool);
         arr[i] = entries[slots[k]];
@@ -54,6 +59,7 @@ constexpr auto slots = [] {  // where entry j lies in the vectors stored one aft
         const auto from = static_cast<std::int8_t>(k);
         for (std::size_t v = 0; v < vectors; ++v) pool[v] = indices[v] >= from ? after[v] : pool[v];
     }
+    rnd = own;
 }
 
 void draw_anagram(Rnd& rnd, std::string_view word, std::span<std::int16_t> arr,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -51,6 +50,53 @@ std::int16_t seed_from_clock(std::int64_t seconds) {
     return static_cast<std::int16_t>(v % 22222);
 }
 
+// An anagram as it goes out, one text: the header with its number, then the letters. The number
+// is counted up in decimal where the header shows it, a digit or two for each anagram rather than
+// a conversion (bench/README.md, "The series"). Room is kept for 20 digits, more than a 64-bit
+// count reaches.
+class NumberedAnagram {
+public:
+    explicit NumberedAnagram(std::size_t wordlen) : wordlen_(wordlen) {
+        std::copy(texts::number_before.begin(), texts::number_before.end(), text_.begin());
+        text_[before] = '1';
+        place_after();
+    }
+
+    // Where the letters go, after the header.
+    std::span<char> letters() { return std::span(text_).subspan(letters_at(), wordlen_); }
+    std::string_view text() const { return {text_.data(), letters_at() + wordlen_}; }
+
+    // Moves on to the next number; the letters are then to be drawn again.
+    void count() {
+        for (std::size_t i = digits_; i-- > 0;) {
+            char& digit = text_[before + i];
+            if (digit != '9') {
+                ++digit;
+                return;
+            }
+            digit = '0';
+        }
+        // All nines have turned to zeros: a leading 1, and one zero more.
+        text_[before] = '1';
+        text_[before + digits_] = '0';
+        ++digits_;
+        place_after();
+    }
+
+private:
+    static constexpr std::size_t before = texts::number_before.size();
+    static constexpr std::size_t after = texts::number_after.size();
+    std::size_t letters_at() const { return before + digits_ + after; }
+    void place_after() {
+        std::copy(texts::number_after.begin(), texts::number_after.end(),
+                  text_.begin() + before + digits_);
+    }
+
+    std::array<char, before + 20 + after + Form::capacity> text_{};
+    std::size_t digits_ = 1;
+    std::size_t wordlen_;
+};
+
 // Returns 0 once at least one anagram was shown, else 1, with the heap's refusal told. The
 // anagrams before the one numbered first are drawn all the same, so that each number keeps its
 // anagram, but not shown.
@@ -71,19 +117,13 @@ int show_anagrams(Console& con, Heap& heap, std::string_view word, std::int16_t 
         return 1;
     }
 
-    // Each anagram goes out as one text: its header, with its number, and its letters.
-    constexpr std::size_t before = texts::number_before.size();
-    std::array<char, before + 20 + texts::number_after.size() + Form::capacity> shown;
-    std::copy(texts::number_before.begin(), texts::number_before.end(), shown.begin());
     // Counted in 64 bits, so the numbers never wrap in any run a person or script could make.
-    for (std::int64_t possibility = 1;; ++possibility) {
-        char* const letters =
-            std::copy(texts::number_after.begin(), texts::number_after.end(),
-                      std::to_chars(&shown[before], shown.end(), possibility).ptr);
-        draw_anagram(rnd, word, arr.all().first(wordlen), temparr.all(), {letters, wordlen});
+    NumberedAnagram shown(wordlen);
+    for (std::int64_t possibility = 1;; ++possibility, shown.count()) {
+        draw_anagram(rnd, word, arr.all().first(wordlen), temparr.all(), shown.letters());
         if (possibility < first) continue;
-        con.write({shown.data(), static_cast<std::size_t>(letters + wordlen - shown.data())});
-        if (glyphs) glyphs->anagram_shown(possibility, {letters, wordlen}, seed);
+        con.write(shown.text());
+        if (glyphs) glyphs->anagram_shown(possibility, {shown.letters().data(), wordlen}, seed);
         if (!is_yes(con.ask_key(texts::again_question))) break;
     }
 

@@ -56,6 +56,25 @@ TEST(StreamConsole, KeyIsEchoedAsItIs) {
     EXPECT_EQ(con.output(), std::string("?s?\0?\x1b?\xff??", 10));
 }
 
+// The echo is put straight into the buffer. Where the key was read with the one before it, so
+// that nothing went out before it, the echo may find the buffer full, or fill it: nothing is lost
+// and the buffer is never overrun. The scripted console's buffer holds 64 KiB.
+TEST(StreamConsole, EchoAtTheBuffersEnd) {
+    struct Case {
+        std::size_t text;    // what is written between the keys
+        std::size_t drains;  // writes out, each of a full buffer but the last
+    };
+    for (const Case c : {Case{64 * 1024 - 3, 1}, Case{64 * 1024 - 2, 2}, Case{64 * 1024 - 1, 2}}) {
+        ScriptedConsole con("st");
+        EXPECT_EQ(con.ask_key(""), 's');
+        const std::string text(c.text, 'a');
+        con.write(text);
+        EXPECT_EQ(con.ask_key("?"), 't');
+        EXPECT_EQ(con.output(), "s" + text + "?t") << c.text;
+        EXPECT_EQ(con.drains(), c.drains) << c.text;
+    }
+}
+
 TEST(StreamConsole, TextLargerThanTheBufferGoesOutWhole) {
     ScriptedConsole con("");
     const std::string big(200000, 'b');

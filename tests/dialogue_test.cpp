@@ -189,6 +189,23 @@ TEST(Program, FromShowsTheSeriesFromItsNumber) {
               form_and_question("CBA") + "s" + all.substr(all.find("\n\nPossibilita' 9")));
 }
 
+// The header's number gains a digit where the count does, and the letters keep their place after
+// it: at each new digit the series shows what it shows without --from.
+TEST(Program, NumbersGainTheirDigits) {
+    const std::string all = run_program_with({"-s1", "abc"}, std::string(100001, 's') + "n").output;
+    const auto letters_of = [&](long long number) {
+        const std::string header = "Possibilita' " + std::to_string(number) + "\n\n\t";
+        return all.substr(all.find(header) + header.size(), 3);
+    };
+    for (const long long last : {9LL, 99LL, 999LL, 9999LL, 99999LL}) {
+        const std::string from = "--from=" + std::to_string(last);
+        EXPECT_EQ(run_program_with({"-s1", from.c_str(), "abc"}, "ssn").output,
+                  form_and_question("CBA") + "s" + anagram(last, letters_of(last)) + "s" +
+                      anagram(last + 1, letters_of(last + 1)) + "n\n")
+            << last;
+    }
+}
+
 // The accents change the form alone: the series of a form is the same whatever its phrase.
 TEST(Program, AccentsChangeOnlyTheForm) {
     EXPECT_EQ(run_program_with({"-a"}, "perch\u00e9 \u00e8 gi\u00e0 pi\u00f9\nn").output,
