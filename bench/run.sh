@@ -173,20 +173,25 @@ echo "   growth from 10,000 to 1,000,000 anagrams: $growth KiB (median of the pa
 # ever. The vector ranks' floor is such a program, and it runs in every round, as the chain does.
 # At full speed it takes 1.8 to 1.95 times the chain here, and the series' median against the
 # chain is given again over the rounds where it took at most RANKS_AT_FULL_SPEED (2.0) times.
-against_chain=$(paste -d' ' "$tmp/series_ranks" "$tmp/series_chain" | awk '{ print $2 / $4, $3 / $4 }')
-full_speed=$(awk -v most="${RANKS_AT_FULL_SPEED:-2.0}" '$1 <= most { print $2 }' <<< "$against_chain")
-full=$(grep -c . <<< "$full_speed" || true)
-awk -v full="$full" -v runs="$runs" -v most="${RANKS_AT_FULL_SPEED:-2.0}" \
-    -v range="$(cut -d' ' -f1 <<< "$against_chain" | sort -g | sed -n '1p;$p' | paste -sd' ')" \
-    -v mid="$( ((full > 0)) && median <<< "$full_speed")" -v limit="${SERIES_LIMIT:-1.35}" 'BEGIN {
-    split(range, r, " ")
-    printf "state: the vector ranks took %.2f to %.2f times the chain; %d of %d rounds ran at full",
-           r[1], r[2], full, runs
-    printf " speed, at most %.2f times", most
-    if (full == 0) { print ": read the best pairs"; exit }
-    printf "\n   the series against the generator in those rounds: median %.3f, %s %.2f\n", mid,
-           mid <= limit ? "met, at most" : "MISSED, over", limit
-}'
+most=${RANKS_AT_FULL_SPEED:-2.0}
+ranks_against_chain=$(paste -d' ' "$tmp/series_ranks" "$tmp/series_chain" | awk '{ print $2 / $4 }')
+# at_full_speed FILE: the ratios of FILE's pairs in the rounds at full speed, one a line.
+at_full_speed() {
+    paste -d' ' <(echo "$ranks_against_chain") "$1" | awk -v most="$most" '$1 <= most { print $2 / $3 }'
+}
+full=$(at_full_speed "$tmp/series_chain" | grep -c . || true)
+echo "state: the vector ranks took $(sort -g <<< "$ranks_against_chain" | sed -n '1p;$p' |
+    awk '{ printf "%.2f", $1 } NR == 1 { printf " to " }') times the chain; $full of $runs rounds" \
+    "ran at full speed, at most $most times$( ((full > 0)) || echo ": read the best pairs")"
+if ((full > 0)); then
+    awk -v mid="$(at_full_speed "$tmp/series_chain" | median)" -v limit="${SERIES_LIMIT:-1.35}" \
+        'BEGIN { printf "   the series against the generator in those rounds: median %.3f, %s %.2f\n",
+                 mid, mid <= limit ? "met, at most" : "MISSED, over", limit }'
+    for i in "${!others[@]}"; do
+        printf '   %s in those rounds: median %.3f\n' "${others[i]}" \
+            "$(at_full_speed "$tmp/other_$i" | median)"
+    done
+fi
 
 # The probe's adds take a cycle each, so its time gives the clock that each round ran at.
 awk -v runs="$runs" '{ t[NR] = $1; if (NR == 1 || $1 < fast) fast = $1 } END {

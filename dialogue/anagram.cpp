@@ -41,14 +41,10 @@ constexpr auto slots = [] {  // where entry j lies in the vectors stored one aft
 [[SIGILLO_LANES_ATTRIBUTES]] void draw_in_lanes(Rnd& rnd, std::string_view word,
                                                 std::span<std::int16_t> arr,
                                                 std::span<std::int16_t>, std::span<char> letters) {
-    // The letters are stores of `char`, which may alias the caller's random source, so its state
-    // would go to memory and back at every step; a copy of it stays in a register.
-    Rnd own = rnd;
+    Rnd own = rnd;  // kept in a register: stores of `char`, as the letters', may alias `rnd`
     Lanes pool[vectors] = {indices[0], indices[1], indices[2]};
-    std::size_t i = 0;
-    for (auto remaining = static_cast<std::uint16_t>(word.size()); remaining > 0;
-         --remaining, ++i) {
-        const std::size_t k = own.rnd_below(remaining);
+    for (std::size_t i = 0, remaining = word.size(); remaining > 0; ++i, --remaining) {
+        const std::size_t k = own.rnd_below(static_cast<std::uint16_t>(remaining));
         std::int8_t entries[sizeof pool];
         std::memcpy(entries, pool, sizeof pool);
         arr[i] = entries[slots[k]];
