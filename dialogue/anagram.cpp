@@ -41,7 +41,7 @@ constexpr auto slots = [] {  // where entry j lies in the vectors stored one aft
 [[SIGILLO_LANES_ATTRIBUTES]] void draw_in_lanes(Rnd& rnd, std::string_view word,
                                                 std::span<std::int16_t> arr,
                                                 std::span<std::int16_t>, std::span<char> letters) {
-    Rnd own = rnd;  // kept in a register: stores of `char`, as the letters', may alias `rnd`
+    Rnd own = rnd;  // in a register: the letters' `char` stores may alias `rnd` (bench/README.md)
     Lanes pool[vectors] = {indices[0], indices[1], indices[2]};
     for (std::size_t i = 0, remaining = word.size(); remaining > 0; ++i, --remaining) {
         const std::size_t k = own.rnd_below(static_cast<std::uint16_t>(remaining));
