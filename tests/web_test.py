@@ -251,11 +251,19 @@ class Dialogue(PageTest):
                 self.assertEqual(self.dialogue(), before)
                 if clicked != "#dialogo":
                     self.assertIn(self.focused(), ["", None])
-        # PageDown scrolls the page, as it would anywhere.
+        # PageDown scrolls the page, as it would anywhere. Now and then Chromium drops a scroll
+        # key that comes just after a click, listeners aside: the key arrives, not prevented,
+        # and its scroll ends where it began. So the key is pressed again if the page stays.
         self.js("scrollTo(0, 0)")
         self.page.find("h1").click()
-        self.page.press(Keys.PAGE_DOWN)
-        self.page.wait(lambda: self.js("return scrollY") > 0, 5)
+        for _ in range(3):
+            self.page.press(Keys.PAGE_DOWN)
+            try:
+                self.page.wait(lambda: self.js("return scrollY") > 0, 2)
+                break
+            except AssertionError:
+                continue
+        self.assertGreater(self.js("return scrollY"), 0, "PageDown never scrolled the page")
         # A focused link keeps its keys: a letter there answers nothing.
         link = self.page.find("#grande a[download]")
         self.js("arguments[0].focus()", link)
