@@ -101,6 +101,19 @@ class PageTest(unittest.TestCase):
     def focused(self):
         return self.js("return document.activeElement.id")
 
+    def to_top_at_rest(self):
+        """Scrolls to the page's top once it has stood still for half a second. A scroll key's
+        smooth scroll runs on after the key, under load for longer, and would move what is
+        clicked next under another element."""
+        seen = []
+
+        def still():
+            seen.append(self.js("return scrollY"))
+            return len(seen) >= 10 and len(set(seen[-10:])) == 1
+
+        self.page.wait(still, 10, "the page never stopped scrolling")
+        self.js("scrollTo(0, 0)")
+
     def figures(self):
         return self.page.find_all("#sigilli figure")
 
@@ -243,7 +256,7 @@ class Dialogue(PageTest):
                        Keys.PAGE_UP, Keys.HOME, Keys.ARROW_UP, Keys.SHIFT + Keys.SPACE]
         for clicked in ["#grande svg", "h1", "#sigilli figure svg", "#dialogo"]:
             with self.subTest(clicked=clicked):
-                self.js("scrollTo(0, 0)")
+                self.to_top_at_rest()
                 self.page.find(clicked).click()
                 before = self.dialogue()
                 for key in scroll_keys:
@@ -254,7 +267,7 @@ class Dialogue(PageTest):
         # PageDown scrolls the page, as it would anywhere. Now and then Chromium drops a scroll
         # key that comes just after a click, listeners aside: the key arrives, not prevented,
         # and its scroll ends where it began. So the key is pressed again if the page stays.
-        self.js("scrollTo(0, 0)")
+        self.to_top_at_rest()
         self.page.find("h1").click()
         for _ in range(3):
             self.page.press(Keys.PAGE_DOWN)
@@ -270,6 +283,7 @@ class Dialogue(PageTest):
         self.page.press("x")
         self.assertTrue(self.dialogue().endswith(AGAIN))
         # On the page itself, any other key is the answer.
+        self.to_top_at_rest()
         self.page.find("h1").click()
         self.key("s", AGAIN)
         self.assertIn("Possibilita' 2", self.dialogue())
