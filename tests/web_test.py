@@ -103,8 +103,8 @@ class PageTest(unittest.TestCase):
 
     def to_top_at_rest(self):
         """Scrolls to the page's top once it has stood still for half a second. A scroll key's
-        smooth scroll runs on after the key, under load for longer, and would move what is
-        clicked next under another element."""
+        smooth scroll runs on after the key, under load for longer: it would move what is
+        clicked next under another element, and cut short the next key's scroll."""
         seen = []
 
         def still():
@@ -264,19 +264,11 @@ class Dialogue(PageTest):
                 self.assertEqual(self.dialogue(), before)
                 if clicked != "#dialogo":
                     self.assertIn(self.focused(), ["", None])
-        # PageDown scrolls the page, as it would anywhere. Now and then Chromium drops a scroll
-        # key that comes just after a click, listeners aside: the key arrives, not prevented,
-        # and its scroll ends where it began. So the key is pressed again if the page stays.
+        # PageDown scrolls the page, as it would anywhere.
         self.to_top_at_rest()
         self.page.find("h1").click()
-        for _ in range(3):
-            self.page.press(Keys.PAGE_DOWN)
-            try:
-                self.page.wait(lambda: self.js("return scrollY") > 0, 2)
-                break
-            except AssertionError:
-                continue
-        self.assertGreater(self.js("return scrollY"), 0, "PageDown never scrolled the page")
+        self.page.press(Keys.PAGE_DOWN)
+        self.page.wait(lambda: self.js("return scrollY") > 0, 5, "PageDown never scrolled the page")
         # A focused link keeps its keys: a letter there answers nothing.
         link = self.page.find("#grande a[download]")
         self.js("arguments[0].focus()", link)
